@@ -1,0 +1,256 @@
+#pragma once
+
+// The headless front end: every service as a fake or recorder that tests drive, and a small
+// harness that runs an engine frame by frame and touches objects by name.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/services.h"
+
+namespace zk {
+
+class FakeClock : public Clock {
+public:
+    explicit FakeClock(LocalTime start = LocalTime{2026, 12, 27, 12, 0, 0.0}) : now_(start) {}
+    LocalTime Now() override { return now_; }
+    void Set(const LocalTime& t) { now_ = t; }
+    // Moves the clock on (wall-clock arithmetic on the fields).
+    void Advance(double seconds);
+
+private:
+    LocalTime now_;
+};
+
+class FixedFrameTime : public FrameTime {
+public:
+    explicit FixedFrameTime(float dt = 1.0f / 60.0f) : dt(dt) {}
+    float DeltaTime() override { return dt; }
+    float dt;
+};
+
+// Touches by frame: each queued entry is the touch list of one coming frame.
+class ScriptedTouch : public TouchSource {
+public:
+    int TouchCount() override { return static_cast<int>(current_.size()); }
+    Touch GetTouch(int index) override { return current_.at(static_cast<std::size_t>(index)); }
+
+    void Queue(std::vector<Touch> frame) { queued_.push_back(std::move(frame)); }
+    void QueueOne(TouchPhase phase, Vec2 at) { Queue({Touch{at, phase}}); }
+    // Called by the harness before each frame: the next queued list, or no touch.
+    void NextFrame();
+    bool Idle() const { return queued_.empty(); }
+
+private:
+    std::deque<std::vector<Touch>> queued_;
+    std::vector<Touch> current_;
+};
+
+// Seeded draws. Values pushed with Force are returned first (clamped into the range), so a
+// test can pick an arrangement or a wording.
+class SeededRandom : public RandomSource {
+public:
+    explicit SeededRandom(std::uint64_t seed = 1) : engine_(seed) {}
+    int Range(int minInclusive, int maxExclusive) override;
+    void Force(int value) { forced_.push_back(value); }
+
+private:
+    std::mt19937_64 engine_;
+    std::deque<int> forced_;
+};
+
+class MemorySettings : public StoredSettings {
+public:
+    std::int32_t GetInt(std::string_view key) override;
+    void SetInt(std::string_view key, std::int32_t value) override;
+    std::string GetString(std::string_view key) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    int writes = 0;
+
+private:
+    std::map<std::string, std::int32_t, std::less<>> ints_;
+    std::map<std::string, std::string, std::less<>> texts_;
+};
+
+class RecordingShareSheet : public ShareSheet {
+public:
+    void Share(const ShareRequest& request) override { requests.push_back(request); }
+    std::vector<ShareRequest> requests;
+};
+
+class RecordingApp : public AppServices {
+public:
+    void OpenUrl(const std::string& url) override { opened.push_back(url); }
+    void Quit() override { quitRequested = true; }
+    std::string Version() override { return version; }
+    std::vector<std::string> opened;
+    bool quitRequested = false;
+    std::string version = "1.0.0";
+};
+
+class MemoryLog : public DiagnosticLog {
+public:
+    void Log(std::string_view line) override;
+    std::vector<std::string> lines;
+    bool echo = false;  // also to stderr
+    // How many lines contain `part`.
+    int Count(std::string_view part) const;
+};
+
+class MapConfig : public AppConfig {
+public:
+    std::string Get(std::string_view name) override;
+    std::map<std::string, std::string, std::less<>> values;
+};
+
+class SilentSound : public SoundPlayer {
+public:
+    void PlayOneShot(const SoundClip& clip, bool muted) override {
+        if (!muted) played.push_back(clip.name);
+    }
+    std::vector<std::string> played;
+};
+
+// A screen grab without a renderer: a frame of one colour (or a failure, for tests).
+class BlankScreenGrab : public ScreenGrab {
+public:
+    int ScreenWidth() override { return kScreenWidth; }
+    int ScreenHeight() override { return kScreenHeight; }
+    std::optional<Image> CaptureFrame() override;
+    std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) override;
+    bool failCapture = false;
+};
+
+// Rewarded videos whose events a test raises. Every event goes through the engine's queue,
+// so it arrives on a later frame, as from a real service.
+class FakeRewardedVideo : public RewardedVideo {
+public:
+    explicit FakeRewardedVideo(EventQueue* queue, std::string adUnitId)
+        : adUnitId(std::move(adUnitId)), queue_(queue) {}
+    void Load(const AdRequest&) override { loadRequested = true; }
+    bool IsLoaded() override { return loaded; }
+    void Show() override;
+
+    // Test side.
+    void FinishLoad();                      // the load succeeds (no event, as the service does)
+    void FailLoad(const std::string& why);  // failed-to-load event
+    void FailShow(const std::string& why);  // failed-to-show event
+    void Close(bool earned);                // earned-reward (if earned), then closed
+
+    std::string adUnitId;
+    bool loadRequested = false;
+    bool loaded = false;
+    bool shown = false;
+
+private:
+    void Post(std::function<void()> call);
+    EventQueue* queue_;
+};
+
+class FakeRewardedVideoService : public RewardedVideoService {
+public:
+    void Initialize(std::function<void()> onComplete) override;
+    void Initialize(const std::string& appId) override { initializedAppId = appId; }
+    std::shared_ptr<RewardedVideo> CreateRewardedVideo(const std::string& adUnitId) override;
+
+    void SetQueue(EventQueue* queue) { queue_ = queue; }
+    std::vector<std::shared_ptr<FakeRewardedVideo>> videos;  // every video made, in order
+    std::string initializedAppId;
+    int initializeCalls = 0;
+
+private:
+    EventQueue* queue_ = nullptr;
+};
+
+class RecordingBanner : public BannerAd {
+public:
+    void Load(const AdRequest&) override { loaded = true; }
+    void Show() override { shown = true; }
+    void Destroy() override { destroyed = true; }
+    std::string adUnitId;
+    bool loaded = false;
+    bool shown = false;
+    bool destroyed = false;
+};
+
+class RecordingBannerService : public BannerAdService {
+public:
+    std::shared_ptr<BannerAd> CreateBottomBanner(const std::string& adUnitId) override;
+    std::vector<std::shared_ptr<RecordingBanner>> banners;
+    // Banners shown and not destroyed.
+    int Visible() const;
+};
+
+// All headless services in one place. Settings default to memory; `settingsOverride` lets a
+// test use the SQLite store instead. The cache folder is a fresh temporary folder.
+class HeadlessPlatform {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform();
+
+    Services MakeServices();
+
+    FakeClock clock;
+    FixedFrameTime frameTime;
+    ScriptedTouch touch;
+    SeededRandom random;
+    MemorySettings memorySettings;
+    StoredSettings* settingsOverride = nullptr;
+    DirTextResources resources;
+    SilentSound sound;
+    BlankScreenGrab blankGrab;
+    ScreenGrab* grabOverride = nullptr;
+    DirCacheFiles cache;
+    RecordingShareSheet share;
+    FakeRewardedVideoService rewarded;
+    RecordingBannerService banners;
+    RecordingApp app;
+    MemoryLog log;
+    MapConfig config;
+    std::string cacheFolder;
+};
+
+// An engine on a headless platform, with frame stepping and touches by object name.
+class HeadlessGame {
+public:
+    HeadlessGame(HeadlessPlatform& platform, const ComponentRegistry& registry,
+                 std::string sceneDir = {});  // default: DefaultResourceDir() + "/scenes"
+
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return engine_->CurrentScene(); }
+
+    // Runs n frames; the clock advances by the frame time each frame.
+    void Frames(int n = 1);
+    // Runs frames until `seconds` of game time have passed.
+    void Wait(double seconds);
+
+    // Screen centre of a named object (shown or not); throws MissingReference when absent.
+    Vec2 CenterOf(std::string_view objectName);
+    // A press and release on the object's centre over two frames, then one more frame.
+    void Tap(std::string_view objectName);
+    void TapAt(Vec2 point);
+    // Began on `from`, `steps` moved frames, ended on `to`, then one more frame.
+    void Drag(std::string_view from, std::string_view to, int steps = 4);
+    void DragPoints(Vec2 from, Vec2 to, int steps = 4);
+    // One frame with this touch.
+    void TouchFrame(TouchPhase phase, Vec2 at);
+
+    // Text of a named object's label, shown or not ("" without a label).
+    std::string TextOf(std::string_view objectName);
+    bool Shown(std::string_view objectName);  // shown in the hierarchy
+
+private:
+    HeadlessPlatform& platform_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace zk

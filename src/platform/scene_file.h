@@ -1,0 +1,57 @@
+#pragma once
+
+// Scene files: one XML file per scene. Objects nest as on screen; assets (materials,
+// timelines, animators, sound sources, clips) are declared by name; components name the
+// object they sit on and bind their fields by name; buttons list their actions.
+//
+//   <scene name="GameScreens">
+//     <material name="thm1c1" color="#F4D35E"/>
+//     <timeline name="SuccessAnim" duration="1.5" wrap="hold">
+//       <track object="SuccessText" property="scale" from="0.6" to="1.2"/>
+//     </timeline>
+//     <animator name="Fade" default="Idle">
+//       <state name="Fading" trigger="StartTransition" object="Overlay" from="0" to="1" duration="0.5"/>
+//     </animator>
+//     <audio name="MenuAudio"/>   <clip name="Click" frequency="880" seconds="0.08"/>
+//     <object name="GameScreen" canvas="camera">
+//       <object name="ImageQ01" x="-270" y="-15" w="60" h="60" color="#FFFFFF" radius="12"
+//               text="" font="40" text-color="#202040" shown="true"/>
+//     </object>
+//     <component type="TestTouch" on="Board">
+//       <label field="tQ01" object="ImageQ01"/>   <object field="iQ01" object="ImageQ01"/>
+//       <material field="thm1c1" name="thm1c1"/>  <timeline field="play1" name="SuccessAnim"/>
+//       <animator field="transition" name="Fade"/> <sound field="adoSrc" name="MenuAudio"/>
+//       <clip field="aClip1" name="Click"/>        <number field="moveSpeed" value="3"/>
+//     </component>
+//     <button object="EasyButton"><call handler="TestTouch.EasyLevel"/></button>
+//     <button object="PlayButton"><hide object="MainMenu"/><show object="DifficultyScreen"/>
+//       <load scene="HowToPlay"/></button>
+//   </scene>
+//
+// Object attributes the engine reads: name, x, y, w, h, shown, canvas (screen|camera),
+// scale-factor, color, radius, sprite, text, font, text-color, align, bold, material (a
+// renderer drawing that material). Any other attribute is kept in SceneObject::style for the
+// drawer. Errors name the file, the line and the offending name, and stop the load.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+namespace zk {
+
+struct LoadedScene {
+    std::unique_ptr<Scene> scene;
+    std::vector<std::unique_ptr<SceneComponent>> components;  // in file order, fields bound
+};
+
+// Throws SceneError.
+LoadedScene ParseScene(std::string_view text, std::string_view fileName,
+                       const ComponentRegistry& registry, const Services& services);
+
+// "#RRGGBB" or "#RRGGBBAA"; false for anything else.
+bool ParseColor(std::string_view text, Color& out);
+
+}  // namespace zk
