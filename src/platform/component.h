@@ -23,6 +23,11 @@ namespace zk {
 
 class Engine;
 
+// The scene loader sets a new component's owner and type name through this.
+struct ComponentAttach {
+    static void Set(class SceneComponent& c, SceneObject& owner, const std::string& typeName);
+};
+
 class SceneComponent {
 public:
     virtual ~SceneComponent() = default;
@@ -60,6 +65,7 @@ protected:
 
 private:
     friend class Engine;
+    friend struct ComponentAttach;
     Engine* engine_ = nullptr;
     SceneObject* owner_ = nullptr;
     std::string typeName_;
