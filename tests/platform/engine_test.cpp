@@ -22,6 +22,7 @@ public:
         f.Handler("Press", &Probe::Press);
         f.Handler("Fail", &Probe::Fail);
         f.Handler("Wait", &Probe::Wait);
+        f.Handler("WaitThenFail", &Probe::WaitThenFail);
     }
     void OnCreate() override { calls.push_back(Owner().name + ".create"); }
     void OnStart() override { calls.push_back(Owner().name + ".start"); }
@@ -46,6 +47,15 @@ public:
             co_await WaitForEndOfFrame{};
             calls.push_back("routine.end-of-frame");
             self->label.SetText("done");
+        }(this));
+    }
+
+    void WaitThenFail() {
+        StartRoutine([](Probe* self) -> TimedRoutine {
+            co_await WaitForEndOfFrame{};
+            self->label.SetText("before");
+            self->target.Show();  // unbound: the routine ends here
+            self->label.SetText("after");
         }(this));
     }
 
@@ -189,6 +199,15 @@ TEST_F(EngineTest, RoutinesRunTheirFirstPartAtOnceThenWaitOnGameTimeAndEndOfFram
     EXPECT_EQ(calls, (std::vector<std::string>{"Shown.frame", "routine.seconds", "draw",
                                                "routine.end-of-frame"}));
     EXPECT_EQ(game.TextOf("Shown"), "done");
+}
+
+TEST_F(EngineTest, ARoutineStepThatFailsEndsTheRoutineOnly) {
+    Load(kTwoPanels);
+    game.engine().CallHandler("Probe.WaitThenFail");
+    game.Frames(3);
+    EXPECT_EQ(game.TextOf("Shown"), "before");
+    EXPECT_EQ(platform.log.Count("Probe routine failed: Probe.target is missing"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Shown.frame"), 3);
 }
 
 TEST_F(EngineTest, RoutinesEndWithTheirScene) {
