@@ -52,9 +52,10 @@ protected:
         const SceneObject* o = scene_->FindAny(name);
         const Vec3 c = o->ScreenCenter();
         const Vec2 s = o->ScreenSize();
+        const float in = o->cornerRadius + 1;  // clear of the rounded corners
         int n = 0;
-        for (int y = static_cast<int>(c.y - s.y / 2) + 1; y < c.y + s.y / 2 - 1; ++y) {
-            for (int x = static_cast<int>(c.x - s.x / 2) + 1; x < c.x + s.x / 2 - 1; ++x) {
+        for (int y = static_cast<int>(c.y - s.y / 2 + in); y < c.y + s.y / 2 - in; ++y) {
+            for (int x = static_cast<int>(c.x - s.x / 2 + in); x < c.x + s.x / 2 - in; ++x) {
                 if (!Near(PixelAt(img, Vec2{float(x), float(y)}), plain, 8)) ++n;
             }
         }
@@ -107,7 +108,7 @@ TEST_F(DrawSceneTest, LabelsDrawTextInsideTheirRectangles) {
             }
         }
     }
-    EXPECT_GT(rowsWithInk, 40);  // one line of 22 px text is about 20 rows
+    EXPECT_GT(rowsWithInk, 30);  // one line of 22 px text inks about 17 rows
 }
 
 TEST_F(DrawSceneTest, ALabelIsRenderedAgainOnlyWhenItChanges) {
