@@ -40,7 +40,8 @@ int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
     } catch (const std::exception& e) {
         return Stop(std::string("cannot load the scene: ") + e.what(), false);
     }
-    runner.Frames(cl.frames.value_or(cl.script.empty() ? 1 : 0));
+    // One frame by default, so a script starts on the scene as the window first shows it.
+    runner.Frames(cl.frames.value_or(1));
     if (!cl.script.empty()) {
         std::ios::sync_with_stdio(true);
         if (cl.script == "-") {
