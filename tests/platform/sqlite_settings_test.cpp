@@ -307,7 +307,10 @@ TEST_F(SqliteSettingsTest, TwoDamagedFilesInOneSecondKeepBoth) {
     WriteBytes(path_.string(), "second garbage");
     auto s = Open();
     std::vector<std::string> kept;
-    for (const fs::path& p : MovedAside(path_)) kept.push_back(ReadBytes(p));
+    for (const fs::path& p : MovedAside(path_)) {
+        const std::string name = p.filename().string();
+        if (name.compare(name.size() - 4, 4, "-wal") != 0) kept.push_back(ReadBytes(p));
+    }
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_NE(kept[0], kept[1]);
 }
