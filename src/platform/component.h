@@ -6,6 +6,7 @@
 // OnStart once before their first frame while their object is shown, and OnFrame every frame
 // while their object is shown in the hierarchy.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,11 @@
 namespace zk {
 
 class Engine;
+
+// The scene loader sets a new component's owner and type name through this.
+struct ComponentAttach {
+    static void Set(class SceneComponent& c, SceneObject& owner, const std::string& typeName);
+};
 
 class SceneComponent {
 public:
@@ -60,6 +66,7 @@ protected:
 
 private:
     friend class Engine;
+    friend struct ComponentAttach;
     Engine* engine_ = nullptr;
     SceneObject* owner_ = nullptr;
     std::string typeName_;
@@ -109,6 +116,25 @@ public:
     void Object(const std::string& name, ObjectRef T::*member) {
         Add(name, FieldTarget::Kind::Object, [member](T& c, const FieldTarget& t) {
             c.*member = ObjectRef(t.object, t.what);
+        });
+    }
+    // One element of an array of labels or objects (numbered families like tQ01..tQ20).
+    template <std::size_t N>
+    void Label(const std::string& name, std::array<UiText, N> T::*member, std::size_t index) {
+        Add(name, FieldTarget::Kind::Label, [member, index](T& c, const FieldTarget& t) {
+            (c.*member).at(index) = UiText(t.object, t.what);
+        });
+    }
+    template <std::size_t N>
+    void Object(const std::string& name, std::array<ObjectRef, N> T::*member, std::size_t index) {
+        Add(name, FieldTarget::Kind::Object, [member, index](T& c, const FieldTarget& t) {
+            (c.*member).at(index) = ObjectRef(t.object, t.what);
+        });
+    }
+    template <std::size_t N>
+    void Material(const std::string& name, std::array<MaterialRef, N> T::*member, std::size_t index) {
+        Add(name, FieldTarget::Kind::Material, [member, index](T& c, const FieldTarget& t) {
+            (c.*member).at(index) = MaterialRef(t.material, t.what);
         });
     }
     void Material(const std::string& name, MaterialRef T::*member) {

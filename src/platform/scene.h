@@ -42,6 +42,7 @@ struct ActionStep {
     enum class Kind { Call, Show, Hide, Load };
     Kind kind = Kind::Call;
     std::string target;  // "Type.Method", an object name, or a scene name
+    std::string on;      // Call: the object whose component runs it (empty: the first of its type)
     int line = 0;
 };
 

@@ -1,0 +1,219 @@
+#include "platform/engine.h"
+
+#include <cstdio>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace zk {
+
+void EventQueue::Drain(const std::function<void(const std::function<void()>&)>& guard) {
+    std::deque<std::function<void()>> now;
+    now.swap(pending_);
+    for (const auto& call : now) guard(call);
+}
+
+Engine::Engine(Services services, const ComponentRegistry& registry, std::string sceneDir)
+    : services_(services), registry_(registry), sceneDir_(std::move(sceneDir)) {
+    services_.sceneLoader = this;
+}
+
+Engine::~Engine() {
+    // Routines live in their components' frames: end them first.
+    routines_.clear();
+    components_.clear();
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+    bool plain = !name.empty();
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        plain = plain && ok;
+    }
+    if (!plain) throw SceneError("\"" + std::string(name) + "\" is not a scene name");
+    const std::string path = sceneDir_ + "/" + std::string(name) + ".xml";
+    std::string text;
+    if (!ReadFile(path, text)) throw SceneError(path + ": no scene named \"" + std::string(name) + "\"");
+    LoadSceneText(text, path);
+}
+
+void Engine::LoadSceneText(std::string_view text, std::string_view fileName) {
+    Install(ParseScene(text, fileName, registry_, services_));
+}
+
+void Engine::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
+
+void Engine::Install(LoadedScene loaded) {
+    routines_.clear();
+    components_.clear();
+    pressed_ = nullptr;
+    scene_ = std::move(loaded.scene);
+    components_ = std::move(loaded.components);
+    for (auto& c : components_) c->engine_ = this;
+    for (auto& c : components_) {
+        SceneComponent* p = c.get();
+        Guard(p->TypeName() + ".OnCreate", [p] { p->OnCreate(); });
+    }
+}
+
+Scene& Engine::CurrentScene() {
+    if (!scene_) throw MissingReference("no scene is loaded");
+    return *scene_;
+}
+
+bool Engine::Guard(std::string_view what, const std::function<void()>& call) {
+    std::string failure;
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "unknown error";
+    }
+    const std::string line = std::string(what) + " failed: " + failure;
+    if (services_.log != nullptr) services_.log->Log(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+    return false;
+}
+
+void Engine::RunFrame() {
+    if (!scene_) return;
+    ++frameCount_;
+    if (services_.frameTime != nullptr) gameTime_ += services_.frameTime->DeltaTime();
+    const double dt = services_.frameTime != nullptr ? services_.frameTime->DeltaTime() : 0.0;
+
+    RunButtons();
+
+    for (auto& c : components_) {
+        SceneComponent* p = c.get();
+        if (p->started_ || !p->owner_->ShownInHierarchy()) continue;
+        p->started_ = true;
+        Guard(p->TypeName() + ".OnStart", [p] { p->OnStart(); });
+    }
+    for (auto& c : components_) {
+        SceneComponent* p = c.get();
+        if (!p->started_ || !p->owner_->ShownInHierarchy()) continue;
+        Guard(p->TypeName() + ".OnFrame", [p] { p->OnFrame(); });
+    }
+
+    ResumeDue(TimedRoutine::Wait::Seconds);
+
+    for (auto& [name, t] : scene_->timelines) t->Advance(dt);
+    for (auto& [name, a] : scene_->animators) a->Advance(dt);
+    if (drawer_) drawer_(*scene_);
+
+    ResumeDue(TimedRoutine::Wait::EndOfFrame);
+
+    events_.Drain([this](const std::function<void()>& call) { Guard("advertising event", call); });
+
+    if (!pendingScene_.empty()) {
+        const std::string name = std::exchange(pendingScene_, std::string());
+        Guard("loading scene " + name, [&] { LoadSceneNow(name); });
+    }
+}
+
+void Engine::RunButtons() {
+    TouchSource* touch = services_.touch;
+    if (touch == nullptr || touch->TouchCount() == 0) return;
+    const Touch t = touch->GetTouch(0);
+    switch (t.phase) {
+        case TouchPhase::Began:
+            pressed_ = scene_->ButtonAt(t.position);
+            break;
+        case TouchPhase::Ended: {
+            SceneObject* pressed = std::exchange(pressed_, nullptr);
+            if (pressed != nullptr && scene_->ButtonAt(t.position) == pressed) RunActions(*pressed);
+            break;
+        }
+        case TouchPhase::Canceled:
+            pressed_ = nullptr;
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            break;
+    }
+}
+
+void Engine::RunActions(SceneObject& button) {
+    const std::vector<ActionStep> steps = button.actions;  // a handler may change the scene
+    for (const ActionStep& step : steps) {
+        switch (step.kind) {
+            case ActionStep::Kind::Call: {
+                const std::size_t dot = step.target.find('.');
+                const std::string typeName = step.target.substr(0, dot);
+                const ComponentType* type = registry_.Get(typeName);
+                if (type == nullptr) break;
+                auto handler = type->handlers.find(step.target.substr(dot + 1));
+                if (handler == type->handlers.end()) break;
+                for (auto& c : components_) {
+                    if (c->TypeName() != typeName) continue;
+                    if (!step.on.empty() && c->Owner().name != step.on) continue;
+                    SceneComponent* p = c.get();
+                    Guard(step.target, [&] { handler->second(*p); });
+                    break;
+                }
+                break;
+            }
+            case ActionStep::Kind::Show:
+            case ActionStep::Kind::Hide:
+                if (SceneObject* o = scene_->FindAny(step.target)) {
+                    o->shown = step.kind == ActionStep::Kind::Show;
+                }
+                break;
+            case ActionStep::Kind::Load:
+                LoadScene(step.target);
+                return;  // the scene is replaced: nothing after the load runs
+        }
+    }
+}
+
+bool Engine::CallHandler(std::string_view qualified) {
+    const std::size_t dot = qualified.find('.');
+    if (dot == std::string_view::npos || !scene_) return false;
+    const ComponentType* type = registry_.Get(qualified.substr(0, dot));
+    if (type == nullptr) return false;
+    auto handler = type->handlers.find(qualified.substr(dot + 1));
+    SceneComponent* c = FindComponent(qualified.substr(0, dot));
+    if (handler == type->handlers.end() || c == nullptr) return false;
+    Guard(qualified, [&] { handler->second(*c); });
+    return true;
+}
+
+SceneComponent* Engine::FindComponent(std::string_view typeName) const {
+    for (const auto& c : components_) {
+        if (c->TypeName() == typeName) return c.get();
+    }
+    return nullptr;
+}
+
+void Engine::StartRoutine(SceneComponent& owner, TimedRoutine routine) {
+    if (!routine.Valid()) return;
+    Guard(owner.TypeName() + " routine", [&] { routine.Resume(); });
+    if (!routine.Done()) Keep(owner, std::move(routine));
+}
+
+void Engine::Keep(SceneComponent& owner, TimedRoutine routine) {
+    const double at = routine.PendingWait() == TimedRoutine::Wait::Seconds
+                          ? gameTime_ + routine.PendingSeconds()
+                          : 0.0;
+    routines_.push_back(Running{&owner, std::move(routine), at});
+}
+
+void Engine::ResumeDue(TimedRoutine::Wait wait) {
+    std::vector<Running> due;
+    std::vector<Running> rest;
+    for (Running& r : routines_) {
+        const bool ready = r.routine.PendingWait() == wait &&
+                           (wait != TimedRoutine::Wait::Seconds || gameTime_ >= r.resumeAt);
+        (ready ? due : rest).push_back(std::move(r));
+    }
+    routines_ = std::move(rest);
+    for (Running& r : due) {
+        Guard(r.owner->TypeName() + " routine", [&] { r.routine.Resume(); });
+        if (!r.routine.Done()) Keep(*r.owner, std::move(r.routine));
+    }
+}
+
+}  // namespace zk

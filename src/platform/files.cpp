@@ -1,0 +1,108 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace zk {
+
+namespace {
+
+bool PlainName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(buffer).str();
+    return true;
+}
+
+std::optional<std::string> DirTextResources::Load(std::string_view name) {
+    if (!PlainName(name)) return std::nullopt;
+    std::string text;
+    const std::string n(name);
+    if (ReadFile(root_ + "/levels/" + n + ".xml", text)) return text;
+    if (ReadFile(root_ + "/" + n, text)) return text;
+    return std::nullopt;
+}
+
+std::string DirCacheFiles::Join(std::string_view folder, std::string_view file) {
+    return (std::filesystem::path(folder) / std::filesystem::path(file)).string();
+}
+
+bool DirCacheFiles::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                  std::string& error) {
+    if (simulateFullDisk) {
+        error = path + ": No space left on device";
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) {
+        error = target.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    const std::string temp = path + ".part";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) {
+        error = temp + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int writeErrno = errno;
+    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !flushed || !closed) {
+        error = temp + ": " + std::strerror(written ? errno : writeErrno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        error = path + ": " + ec.message();
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string DefaultCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/zerkamo";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : ".") + "/.cache/zerkamo";
+}
+
+std::string DefaultResourceDir() {
+    const char* env = std::getenv("ZERKAMO_RESOURCES");
+    if (env != nullptr && env[0] != '\0') return env;
+#ifdef ZK_RESOURCE_DIR
+    return ZK_RESOURCE_DIR;
+#else
+    return "resources";
+#endif
+}
+
+}  // namespace zk
