@@ -251,6 +251,14 @@ private:
         SceneObject& owner = ObjectNamed(n, Required(n, "on"));
         std::unique_ptr<SceneComponent> c = type->create();
         ComponentAttach::Set(*c, owner, typeName);
+        // Unbound references name themselves when used.
+        for (const auto& [field, binding] : type->fields) {
+            if (binding.kind == FieldTarget::Kind::Number) continue;
+            FieldTarget unbound;
+            unbound.kind = binding.kind;
+            unbound.what = typeName + "." + field;
+            binding.set(*c, unbound);
+        }
         for (pugi::xml_node b : n.children()) {
             if (b.type() != pugi::node_element) continue;
             Bind(*type, *c, b, typeName);
