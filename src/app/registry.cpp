@@ -1,5 +1,7 @@
 #include "app/registry.h"
 
+#include "fixedboard/game_scene.h"
+#include "fixedboard/move_by_touch.h"
 #include "menus/new_launch_check.h"
 #include "menus/score_disp.h"
 #include "menus/tap_to_continue.h"
@@ -14,6 +16,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ScoreDisp>("ScoreDisp");
     registry.Register<TapToContinue>("TapToContinue");
     registry.Register<ToggleBtn>("ToggleBtn");
+    registry.Register<MoveByTouch>("MoveByTouch");
+    registry.Register<GameScene>("GameScene");
 }
 
 }  // namespace zk
