@@ -73,6 +73,7 @@ HeadlessRunner::HeadlessRunner(const ComponentRegistry& registry, HeadlessSetup 
       resources_(DefaultResourceDir()),
       cache_(setup_.cacheDir.empty() ? DefaultCacheFolder() : setup_.cacheDir),
       share_(setup_.log != nullptr ? setup_.log : &quietLog_),
+      banners_(setup_.adsOffline),
       app_(setup_.log != nullptr ? setup_.log : &quietLog_, setup_.version) {
     screen_ = std::make_unique<SoftwareScreen>();
     Services s;
@@ -86,7 +87,7 @@ HeadlessRunner::HeadlessRunner(const ComponentRegistry& registry, HeadlessSetup 
     s.screenGrab = screen_.get();
     s.cacheFiles = &cache_;
     s.shareSheet = &share_;
-    s.rewardedVideo = &rewarded_;
+    s.rewardedVideo = &deferredVideos_;
     s.banner = &banners_;
     s.app = &app_;
     s.log = setup_.log != nullptr ? setup_.log : &quietLog_;
@@ -94,7 +95,7 @@ HeadlessRunner::HeadlessRunner(const ComponentRegistry& registry, HeadlessSetup 
     const std::string sceneDir = setup_.sceneDir.empty() ? DefaultResourceDir() + "/scenes" : setup_.sceneDir;
     engine_ = std::make_unique<Engine>(s, registry, sceneDir);
     engine_->SetDrawer(screen_->Drawer());
-    rewarded_.SetQueue(&engine_->Events());
+    videos_ = std::make_unique<LocalRewardedVideoService>(engine_->Events(), setup_.adsOffline);
 }
 
 HeadlessRunner::~HeadlessRunner() = default;
@@ -103,6 +104,8 @@ void HeadlessRunner::LoadScene(const std::string& name) { engine_->LoadSceneNow(
 
 void HeadlessRunner::Frames(int n) {
     for (int i = 0; i < n && !QuitRequested(); ++i) {
+        videos_->Tick(frameTime_.dt);
+        screen_->SetOverlays(OverlaysOf(*videos_, banners_, nullptr));
         touch_.NextFrame();
         engine_->RunFrame();
         clock_.Advance(frameTime_.dt);
@@ -115,6 +118,11 @@ void HeadlessRunner::Wait(double seconds) {
 }
 
 void HeadlessRunner::TouchFrame(TouchPhase phase, Vec2 at) {
+    if (videos_->Covering()) {
+        if (phase == TouchPhase::Began) videos_->HandleTap(at);
+        Frames(1);
+        return;
+    }
     touch_.QueueOne(phase, at);
     Frames(1);
 }

@@ -14,6 +14,8 @@
 //   screenshot FILE     the last drawn frame as PNG           -> ok
 //   quit                stop reading                          -> bye
 // Blank lines and lines starting with # answer nothing. A bad command answers "error: ...".
+// The local ads run on game time here; while a video covers the screen a press goes to it
+// (its close button) and not to the game.
 
 #include <cstdint>
 #include <iosfwd>
@@ -24,6 +26,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/sdl/ad_overlays.h"
 #include "platform/sdl/software_screen.h"
 
 namespace zk {
@@ -88,6 +91,9 @@ public:
     Engine& GetEngine() { return *engine_; }
     SoftwareScreen& Screen() { return *screen_; }
     ScriptedTouch& Touches() { return touch_; }
+    LocalRewardedVideoService& Videos() { return *videos_; }
+    LocalBannerService& Banners() { return banners_; }
+    LoggingShareSheet& Shares() { return share_; }
 
 private:
     void TouchFrame(TouchPhase phase, Vec2 at);
@@ -105,8 +111,9 @@ private:
     SilentSound sound_;
     DirCacheFiles cache_;
     LoggingShareSheet share_;
-    FakeRewardedVideoService rewarded_;
-    RecordingBannerService banners_;
+    std::unique_ptr<LocalRewardedVideoService> videos_;
+    DeferredVideoService deferredVideos_{videos_};
+    LocalBannerService banners_;
     LoggingApp app_;
     std::unique_ptr<SoftwareScreen> screen_;
     std::unique_ptr<Engine> engine_;

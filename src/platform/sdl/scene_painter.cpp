@@ -393,7 +393,7 @@ void ScenePainter::Paint(const Scene& scene) {
     for (const auto& owned : scene.objects) {
         const SceneObject& o = *owned;
         if (!o.shown) continue;
-        float a = std::clamp(o.alpha, 0.0f, 1.0f);
+        float a = std::clamp(o.alpha, 0.0f, 1.0f) * std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
         if (o.parent != nullptr) {
             auto it = alphaOf.find(o.parent);
             if (it == alphaOf.end()) continue;  // a hidden ancestor hides the whole branch

@@ -15,6 +15,7 @@
 //   valign="top|center|bottom"           vertical placement of the text (default center)
 //   tint="#RRGGBB"                       colours a sprite (white art becomes that colour)
 //   padding="12"                         text inset from the rectangle's sides
+//   opacity="0.3"                        a fixed alpha, multiplied with the animated one
 
 #include <SDL.h>
 
