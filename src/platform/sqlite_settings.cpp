@@ -1,0 +1,325 @@
+#include "platform/sqlite_settings.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace zk {
+namespace {
+
+// The row layout. `value` has no declared type, so SQLite keeps what was bound: an integer
+// stays an integer and a text of digits stays a text.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelectAll = "SELECT key, value FROM settings";
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Text arguments for SQLite: never a null pointer (that would bind NULL), never longer than
+// an int can say.
+const char* TextData(std::string_view s) { return s.data() != nullptr ? s.data() : ""; }
+
+std::string LocalStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buffer[32];
+    if (std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm) == 0) return "unknown";
+    return buffer;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
+    : path_(std::move(path)), log_(log) {
+    try {
+        // Files that SQLite itself would throw away part of (it deletes the -wal beside a
+        // main file without a whole page) are judged before SQLite opens them.
+        std::string damage = CheckFileBytes();
+        if (damage.empty()) {
+            OpenConnection();
+            damage = CheckHealth();
+        }
+        if (!damage.empty()) {
+            CloseConnection();
+            MoveAside(damage);
+            OpenConnection();
+            damage = CheckHealth();
+            if (!damage.empty()) {
+                throw SettingsError("saved record " + path_ + ": a fresh record is unusable: " +
+                                    damage);
+            }
+        }
+        SetUpForWrites();
+    } catch (...) {
+        CloseConnection();
+        throw;
+    }
+    Log("saved record " + path_ + ": " + std::to_string(cache_.size()) + " keys");
+}
+
+SqliteSettings::~SqliteSettings() { CloseConnection(); }
+
+void SqliteSettings::OpenConnection() {
+    const int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) Fail("cannot open", rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // Until the file is known sound, closing must not checkpoint the -wal into it (nor delete
+    // the -wal): a damaged file is kept as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void SqliteSettings::CloseConnection() {
+    sqlite3_finalize(upsertInt_);
+    sqlite3_finalize(upsertText_);
+    upsertInt_ = nullptr;
+    upsertText_ = nullptr;
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    cache_.clear();
+}
+
+std::string SqliteSettings::CheckFileBytes() {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path_, ec);
+    if (ec || status.type() != std::filesystem::file_type::regular) return {};  // SQLite says
+    const auto size = std::filesystem::file_size(path_, ec);
+    if (ec) return {};
+    if (size == 0) {
+        const auto walSize = std::filesystem::file_size(path_ + "-wal", ec);
+        return !ec && walSize > 0 ? "an empty file beside a non-empty -wal" : "";
+    }
+    std::ifstream in(path_, std::ios::binary);
+    unsigned char header[18] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in) return {};  // unreadable: SQLite gives the reason
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return "not a database";
+    std::uint32_t pageSize = (static_cast<std::uint32_t>(header[16]) << 8) | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return "bad page size in the header";
+    }
+    if (size < pageSize) return "shorter than one page";
+    return {};
+}
+
+std::string SqliteSettings::CheckHealth() {
+    // Reads only: nothing here changes the file.
+    std::string verdict;
+    int rc = RunForText("PRAGMA quick_check", verdict);
+    if (IsDamage(rc)) return sqlite3_errmsg(db_);
+    if (rc != SQLITE_OK) Fail("cannot read", rc);
+    if (verdict != "ok") return "integrity check: " + verdict;
+
+    std::string table;
+    rc = RunForText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
+                    table);
+    if (IsDamage(rc)) return sqlite3_errmsg(db_);
+    if (rc != SQLITE_OK) Fail("cannot read", rc);
+    if (!table.empty()) {
+        rc = LoadAll();
+        // SQLITE_ERROR here is a table of some other shape: not a record this program wrote.
+        if (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR) {
+            const std::string reason = sqlite3_errmsg(db_);
+            cache_.clear();
+            return reason;
+        }
+        if (rc != SQLITE_OK) Fail("cannot read", rc);
+    }
+    return {};
+}
+
+void SqliteSettings::SetUpForWrites() {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        throw SettingsError("saved record " + path_ + ": cannot write: the file is read-only");
+    }
+    std::string journal;
+    const int rc = RunForText("PRAGMA journal_mode = WAL", journal);
+    if (rc != SQLITE_OK) Fail("cannot write", rc);
+    if (journal != "wal") Log("saved record " + path_ + ": journal mode is " + journal);
+    Execute("PRAGMA synchronous = FULL", "cannot set up");
+    // A write at every open, so a record that cannot be written says so now, not at the first
+    // lost life.
+    Execute("PRAGMA user_version = 1", "cannot write");
+    Execute(kCreateTable, "cannot write");
+    Prepare();
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+int SqliteSettings::RunForText(const char* sql, std::string& firstText) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(statement, 0);
+            firstText = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+void SqliteSettings::MoveAside(const std::string& reason) {
+    std::string aside = path_ + ".damaged-" + LocalStamp();
+    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) {
+        aside = path_ + ".damaged-" + LocalStamp() + "-" + std::to_string(n);
+    }
+    // The main file first: if that fails nothing has moved. A stale -wal left beside a fresh
+    // file would be replayed into it, so its move must succeed too.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = path_ + suffix;
+        if (*suffix != '\0' && !Exists(from)) continue;
+        std::error_code ec;
+        std::filesystem::rename(from, aside + suffix, ec);
+        if (ec) {
+            throw SettingsError("saved record " + path_ + " is damaged (" + reason +
+                                ") and cannot be moved aside to " + aside + suffix + ": " +
+                                ec.message());
+        }
+    }
+    movedAside_ = aside;
+    Log("saved record " + path_ + " is damaged (" + reason + "); moved it to " + aside +
+        " and started an empty record");
+}
+
+void SqliteSettings::Prepare() {
+    for (sqlite3_stmt** statement : {&upsertInt_, &upsertText_}) {
+        const int rc =
+            sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (rc != SQLITE_OK) Fail("cannot prepare a write", rc);
+    }
+}
+
+int SqliteSettings::LoadAll() {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText != nullptr ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        Value value = Unreadable{};
+        switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 n = sqlite3_column_int64(select, 1);
+                if (n >= INT32_MIN && n <= INT32_MAX) value = static_cast<std::int32_t>(n);
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                value = std::string(text != nullptr ? text : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(select, 1)));
+                break;
+            }
+            default:
+                break;
+        }
+        cache_.insert_or_assign(std::move(key), std::move(value));
+    }
+    // finalize hands back the step's error and leaves its message for sqlite3_errmsg.
+    const int finalRc = sqlite3_finalize(select);
+    return rc == SQLITE_DONE ? SQLITE_OK : (finalRc != SQLITE_OK ? finalRc : rc);
+}
+
+void SqliteSettings::Execute(const char* sql, const char* what) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(what, rc);
+}
+
+void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
+    if (key.size() > INT_MAX) throw SettingsError("saved record " + path_ + ": key too long");
+    sqlite3_bind_text(statement, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(statement);
+    std::string message;
+    if (rc != SQLITE_DONE) message = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) {
+        throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) +
+                            ": " + message);
+    }
+}
+
+void SqliteSettings::Fail(const std::string& what, int code) {
+    std::string message = "saved record " + path_ + ": " + what + ": ";
+    message += db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    const int osError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    if (osError != 0) message += std::string(" (") + std::strerror(osError) + ")";
+    throw SettingsError(message);
+}
+
+void SqliteSettings::Log(const std::string& line) {
+    if (log_ != nullptr) log_->Log(line);
+}
+
+std::int32_t SqliteSettings::GetInt(std::string_view key) {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return 0;
+    const auto* n = std::get_if<std::int32_t>(&it->second);
+    return n != nullptr ? *n : 0;
+}
+
+std::string SqliteSettings::GetString(std::string_view key) {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return {};
+    const auto* s = std::get_if<std::string>(&it->second);
+    return s != nullptr ? *s : std::string();
+}
+
+bool SqliteSettings::HasKey(std::string_view key) { return cache_.find(key) != cache_.end(); }
+
+void SqliteSettings::SetInt(std::string_view key, std::int32_t value) {
+    sqlite3_bind_int(upsertInt_, 2, value);
+    Upsert(upsertInt_, key);
+    const auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second = value;
+    } else {
+        cache_.emplace(std::string(key), value);
+    }
+}
+
+void SqliteSettings::SetString(std::string_view key, std::string_view value) {
+    if (value.size() > INT_MAX) throw SettingsError("saved record " + path_ + ": value too long");
+    sqlite3_bind_text(upsertText_, 2, TextData(value), static_cast<int>(value.size()),
+                      SQLITE_STATIC);
+    Upsert(upsertText_, key);
+    const auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second = std::string(value);
+    } else {
+        cache_.emplace(std::string(key), std::string(value));
+    }
+}
+
+void SqliteSettings::LimitPagesForTesting(int pages) {
+    const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages);
+    Execute(sql.c_str(), "cannot limit pages");
+}
+
+}  // namespace zk

@@ -1,0 +1,90 @@
+#pragma once
+
+// The saved record on disk: one SQLite file, one row per key. Every write is committed (WAL,
+// synchronous=FULL) before it returns; reads come from an in-process copy that every write
+// updates.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "platform/services.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zk {
+
+// The record file cannot be opened or written, or a write failed. The message names the file
+// and the reason.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SqliteSettings : public StoredSettings {
+public:
+    // Opens or creates the record at `path`. A file that is not a database or fails its
+    // integrity check is renamed to "<path>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm
+    // files) and an empty record starts; `log` (may be null) is told. Throws SettingsError when
+    // the file cannot be opened or written.
+    SqliteSettings(std::string path, DiagnosticLog* log);
+    ~SqliteSettings() override;
+    SqliteSettings(const SqliteSettings&) = delete;
+    SqliteSettings& operator=(const SqliteSettings&) = delete;
+
+    std::int32_t GetInt(std::string_view key) override;
+    // Both setters throw SettingsError when the write is not committed; the value read back
+    // then stays the old one.
+    void SetInt(std::string_view key, std::int32_t value) override;
+    std::string GetString(std::string_view key) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+
+    const std::string& Path() const { return path_; }
+    // Where a damaged file was moved at open; empty when none was.
+    const std::string& MovedAsidePath() const { return movedAside_; }
+
+    // Caps the file at `pages` database pages, so a test can run out of room as a full disk
+    // would make it.
+    void LimitPagesForTesting(int pages);
+
+private:
+    struct Unreadable {};  // a value of a kind this program never writes
+    using Value = std::variant<std::int32_t, std::string, Unreadable>;
+
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    void OpenConnection();
+    void CloseConnection();
+    // The checks below give empty when the file looks sound, otherwise why it does not.
+    std::string CheckFileBytes();
+    std::string CheckHealth();  // also fills the cache
+    void SetUpForWrites();
+    void MoveAside(const std::string& reason);
+    void Prepare();
+    int LoadAll();
+    int RunForText(const char* sql, std::string& firstText);
+    void Execute(const char* sql, const char* what);
+    void Upsert(sqlite3_stmt* statement, std::string_view key);
+    [[noreturn]] void Fail(const std::string& what, int code);
+    void Log(const std::string& line);
+
+    std::string path_;
+    DiagnosticLog* log_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsertInt_ = nullptr;
+    sqlite3_stmt* upsertText_ = nullptr;
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
+};
+
+}  // namespace zk
