@@ -1,0 +1,331 @@
+#include "play/level_gen.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "play/level_table.h"
+#include "play/solver.h"
+#include "platform/errors.h"
+#include "platform/xml_tree.h"
+
+namespace zk::levels {
+
+namespace {
+
+constexpr std::array<TokenTable, 5> kRowTables{TokenTable::Q1, TokenTable::Q2, TokenTable::Q3,
+                                               TokenTable::Q4, TokenTable::Q5};
+
+// splitmix64: the same numbers on every compiler and library, unlike std:: distributions.
+class SplitMix {
+public:
+    explicit SplitMix(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // 0 <= result < n; the modulo bias is far below anything a level would show.
+    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+
+private:
+    std::uint64_t state_;
+};
+
+bool SameDigits(const PackedDigits& a, const PackedDigits& b) {
+    return a.length == b.length && a.digits == b.digits;
+}
+
+// A random row of distinct digits that scores `want` against the code and is none of the
+// rows already chosen; drawn until one fits (every kind has a few percent of all rows).
+const PackedDigits* DrawRow(SplitMix& rng, const std::vector<PackedDigits>& distinctRows,
+                            const PackedDigits& code, RowScore want,
+                            const std::array<PackedDigits, 5>& chosen, std::size_t chosenCount) {
+    for (int draw = 0; draw < 100000; ++draw) {
+        const PackedDigits& row = distinctRows[rng.Below(distinctRows.size())];
+        if (!(ScorePacked(row, code) == want)) continue;
+        bool repeat = false;
+        for (std::size_t j = 0; j < chosenCount; ++j) repeat = repeat || SameDigits(chosen[j], row);
+        if (!repeat) return &row;
+    }
+    return nullptr;
+}
+
+// One attempt at a level: a random code, then for each stored row the most telling of a few
+// random rows of its kind, narrowing the codes that still fit. None unless one code is left.
+std::optional<Puzzle> TryPuzzle(const DifficultyInfo& info, SplitMix& rng,
+                                const std::vector<PackedDigits>& distinctRows) {
+    const PackedDigits code = distinctRows[rng.Below(distinctRows.size())];
+    const std::vector<PackedDigits>& allCodes = AllCodes(info.codeLength);
+
+    std::vector<const PackedDigits*> candidates;
+    std::array<PackedDigits, 5> chosen{};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const RowScore want = ScoreOfKind(info.rowKinds[k]);
+        if (k == 0) {
+            // The first row is tested against every code, so it is drawn once.
+            const PackedDigits* row = DrawRow(rng, distinctRows, code, want, chosen, 0);
+            if (!row) return std::nullopt;
+            for (const PackedDigits& c : allCodes) {
+                if (ScorePacked(*row, c) == want) candidates.push_back(&c);
+            }
+            chosen[0] = *row;
+            continue;
+        }
+        // The later rows see only the codes still left, so a few tries cost little.
+        const PackedDigits* best = nullptr;
+        std::size_t bestLeft = 0;
+        for (int t = 0; t < 4; ++t) {
+            const PackedDigits* row = DrawRow(rng, distinctRows, code, want, chosen, k);
+            if (!row) return std::nullopt;
+            std::size_t left = 0;
+            for (const PackedDigits* c : candidates) left += ScorePacked(*row, *c) == want ? 1 : 0;
+            if (!best || left < bestLeft) {
+                best = row;
+                bestLeft = left;
+            }
+        }
+        std::vector<const PackedDigits*> kept;
+        kept.reserve(bestLeft);
+        for (const PackedDigits* c : candidates) {
+            if (ScorePacked(*best, *c) == want) kept.push_back(c);
+        }
+        candidates.swap(kept);
+        chosen[k] = *best;
+    }
+    if (candidates.size() != 1) return std::nullopt;
+
+    Puzzle puzzle;
+    puzzle.code = Unpack(code);
+    for (std::size_t k = 0; k < 5; ++k) puzzle.rows[k] = Unpack(chosen[k]);
+    return puzzle;
+}
+
+std::vector<ClueRow> CluesOf(const Puzzle& puzzle, const DifficultyInfo& info) {
+    std::vector<ClueRow> clues;
+    for (std::size_t k = 0; k < 5; ++k) clues.push_back(ClueRow{puzzle.rows[k], info.rowKinds[k]});
+    return clues;
+}
+
+bool DistinctDigits(std::string_view digits, int length) {
+    const auto packed = Pack(digits);
+    return packed && packed->length == length && packed->distinct;
+}
+
+std::string KeyText(const XmlElement& element) {
+    std::string text = element.MarkupText();
+    for (const std::string_view tag : {std::string_view("<string>"), std::string_view("</string>")}) {
+        for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
+            text.erase(at, tag.size());
+        }
+    }
+    return text;
+}
+
+std::string DigitsLine(const Puzzle& p) {
+    std::string line = p.code;
+    for (const std::string& row : p.rows) line += " " + row;
+    return line;
+}
+
+}  // namespace
+
+std::optional<std::string> EncodeValue(const Puzzle& puzzle) {
+    std::string value;
+    auto append = [&](TokenTable table, const std::string& digits) {
+        for (const char c : digits) {
+            const auto token = DigitToToken(table, std::string_view(&c, 1));
+            if (!token) return false;
+            value += *token;
+        }
+        return true;
+    };
+    if (!append(TokenTable::Ans, puzzle.code)) return std::nullopt;
+    for (std::size_t k = 0; k < 5; ++k) {
+        if (puzzle.rows[k].size() != puzzle.code.size()) return std::nullopt;
+        if (!append(kRowTables[k], puzzle.rows[k])) return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Puzzle> DecodeValue(std::string_view value, int codeLength) {
+    if (codeLength < 1) return std::nullopt;
+    const auto length = static_cast<std::size_t>(codeLength);
+    if (value.size() != 6 * length * kTokenLength) return std::nullopt;
+    auto decode = [&](TokenTable table, std::size_t firstGroup, std::string& out) {
+        for (std::size_t g = firstGroup; g < firstGroup + length; ++g) {
+            const auto digit = TokenToDigit(table, value.substr(g * kTokenLength, kTokenLength));
+            if (!digit) return false;
+            out += *digit;
+        }
+        return true;
+    };
+    Puzzle p;
+    if (!decode(TokenTable::Ans, 0, p.code)) return std::nullopt;
+    for (std::size_t k = 0; k < 5; ++k) {
+        if (!decode(kRowTables[k], (k + 1) * length, p.rows[k])) return std::nullopt;
+    }
+    return p;
+}
+
+std::int32_t RowLevel(std::int32_t level) {
+    std::int32_t n = level;
+    while (n >= 1000) n /= 10;
+    return n;
+}
+
+std::int32_t LastRowLevel(const DifficultyInfo& info) {
+    return info.levelCount >= 1000 ? 999 : info.levelCount;
+}
+
+std::vector<Puzzle> GeneratePuzzles(const DifficultyInfo& info, std::uint64_t seed) {
+    // Each table has its own stream, so changing one difficulty leaves the others alone.
+    SplitMix rng(seed ^ (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(info.difficulty)));
+
+    std::vector<PackedDigits> distinctRows;
+    for (const PackedDigits& c : AllCodes(info.codeLength)) {
+        if (c.distinct) distinctRows.push_back(c);
+    }
+
+    const std::int32_t last = LastRowLevel(info);
+    std::vector<Puzzle> puzzles(static_cast<std::size_t>(last) + 1);
+    std::set<Puzzle> seen;
+    for (std::int32_t n = 1; n <= last; ++n) {
+        for (int attempt = 0;; ++attempt) {
+            if (attempt > 100000) throw std::runtime_error("levelgen: no puzzle found");
+            auto p = TryPuzzle(info, rng, distinctRows);
+            if (!p || seen.count(*p)) continue;
+            // The search kept track of the codes left; count them again from scratch over
+            // every code, repeated digits included, before the level is taken.
+            if (CountFittingCodes(CluesOf(*p, info)) != 1) {
+                throw std::logic_error("levelgen: search and solver disagree");
+            }
+            seen.insert(*p);
+            puzzles[static_cast<std::size_t>(n)] = std::move(*p);
+            break;
+        }
+    }
+    // A challenge right after the counter wraps to 1 rebuilds level 0: it shows the last
+    // level as it was played.
+    puzzles[0] = puzzles[static_cast<std::size_t>(RowLevel(info.levelCount))];
+    return puzzles;
+}
+
+std::string TableText(const std::vector<Puzzle>& puzzles, int codeLength) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<document>\n";
+    out.reserve(puzzles.size() * (60 + 24 * static_cast<std::size_t>(codeLength)));
+    for (std::size_t n = 0; n < puzzles.size(); ++n) {
+        const auto value = EncodeValue(puzzles[n]);
+        if (!value) throw std::logic_error("levelgen: a puzzle holds a character that is not a digit");
+        out += "  <row><string>";
+        out += LevelKey(static_cast<std::int32_t>(n));
+        out += "</string><string>";
+        out += *value;
+        out += "</string></row>\n";
+    }
+    out += "</document>\n";
+    return out;
+}
+
+std::string GenerateTable(const DifficultyInfo& info, std::uint64_t seed) {
+    return TableText(GeneratePuzzles(info, seed), info.codeLength);
+}
+
+TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
+    TableReport report;
+    const std::string name(info.tableResource);
+    auto problem = [&](std::string line) { report.problems.push_back(name + ": " + line); };
+
+    // The file as a whole: one row per key, and no row that no level reads.
+    const std::optional<std::string> text = resources.Load(info.tableResource);
+    if (!text) {
+        problem("missing");
+        return report;
+    }
+    std::map<std::string, std::int32_t> levelOfKey;
+    for (std::int32_t n = info.levelCount; n >= 0; --n) levelOfKey[LevelKey(n)] = RowLevel(n);
+    try {
+        const XmlDocument doc = XmlDocument::Parse(*text);
+        std::set<std::string> keys;
+        for (const XmlElement& row : doc.Root("document").Children("row")) {
+            ++report.rows;
+            const std::vector<XmlElement> strings = row.Children("string");
+            if (strings.empty()) continue;  // the lookups below report it
+            const std::string key = KeyText(strings[0]);
+            if (!keys.insert(key).second) {
+                problem("row " + std::to_string(report.rows) + " repeats the key of an earlier row");
+            } else if (!levelOfKey.count(key)) {
+                problem("row " + std::to_string(report.rows) + " has a key that no level uses");
+            }
+        }
+    } catch (const ResourceError& e) {
+        problem(e.what());
+        return report;
+    }
+
+    // Level by level, the way the board reads them.
+    report.levels.resize(static_cast<std::size_t>(info.levelCount) + 1);
+    const std::size_t length = static_cast<std::size_t>(info.codeLength);
+    std::map<Puzzle, std::int32_t> rowLevelOfPuzzle;
+    for (std::int32_t n = 0; n <= info.levelCount; ++n) {
+        const std::string level = "level " + std::to_string(n) + ": ";
+        std::optional<std::string> value;
+        try {
+            value = LookUp(resources, LevelKey(n), info.tableResource);
+        } catch (const ResourceError& e) {
+            problem(level + e.what());
+            return report;
+        }
+        if (!value) {
+            problem(level + "no row");
+            continue;
+        }
+        const std::optional<Puzzle> p = DecodeValue(*value, info.codeLength);
+        if (!p) {
+            problem(level + "the value is not " + std::to_string(6 * length) +
+                    " tokens of their places");
+            continue;
+        }
+        report.levels[static_cast<std::size_t>(n)] = p;
+        const std::string digits = " (" + DigitsLine(*p) + ")";
+
+        if (!DistinctDigits(p->code, info.codeLength)) problem(level + "code digits repeat" + digits);
+        for (std::size_t k = 0; k < 5; ++k) {
+            const std::string row = "row " + std::to_string(k + 1);
+            if (!DistinctDigits(p->rows[k], info.codeLength)) {
+                problem(level + row + " repeats a digit" + digits);
+            }
+            if (!FitsKind(p->rows[k], p->code, info.rowKinds[k])) {
+                problem(level + row + " does not fit its hint kind" + digits);
+            }
+            for (std::size_t j = 0; j < k; ++j) {
+                if (p->rows[j] == p->rows[k]) {
+                    problem(level + row + " is the same as row " + std::to_string(j + 1) + digits);
+                }
+            }
+        }
+        const int fits = CountFittingCodes(CluesOf(*p, info));
+        ++report.fittingCodes[fits];
+        if (fits != 1) problem(level + std::to_string(fits) + " codes fit" + digits);
+
+        if (n == 0) continue;  // level 0 repeats the last level, checked below
+        const auto [it, added] = rowLevelOfPuzzle.emplace(*p, RowLevel(n));
+        if (!added && it->second != RowLevel(n)) {
+            problem(level + "the same puzzle as level " + std::to_string(it->second) + digits);
+        }
+    }
+
+    std::set<Puzzle> distinct;
+    for (const auto& p : report.levels) {
+        if (p) distinct.insert(*p);
+    }
+    report.distinctPuzzles = static_cast<int>(distinct.size());
+    const auto& first = report.levels.front();
+    const auto& last = report.levels.back();
+    if (first && last && *first != *last) {
+        problem("level 0 is not the last level as it is played");
+    }
+    return report;
+}
+
+}  // namespace zk::levels
