@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace zk {
 namespace {
 
@@ -265,11 +267,35 @@ void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
     }
 }
 
+// Why a path cannot be opened, in words the player can act on; empty when no reason shows.
+std::string DescribeUnopenable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    const auto type = fs::status(folder, ec).type();
+    if (type == fs::file_type::not_found) return "the folder " + folder.string() + " does not exist";
+    if (type != fs::file_type::directory) return folder.string() + " is not a folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "the folder " + folder.string() + " is not writable";
+    }
+    if (fs::exists(path, ec) && access(path.c_str(), R_OK | W_OK) != 0) {
+        return "the file is not readable and writable";
+    }
+    return {};
+}
+
 void SqliteSettings::Fail(const std::string& what, int code) {
     std::string message = "saved record " + path_ + ": " + what + ": ";
     message += db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     const int osError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     if (osError != 0) message += std::string(" (") + std::strerror(osError) + ")";
+    if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY ||
+        (code & 0xff) == SQLITE_PERM) {
+        const std::string why = DescribeUnopenable(path_);
+        if (!why.empty()) message += ": " + why;
+    }
     throw SettingsError(message);
 }
 

@@ -153,6 +153,24 @@ TEST_F(SqliteSettingsTest, AWriteIsCommittedBeforeItReturns) {
     sqlite3_close(other);
 }
 
+TEST_F(SqliteSettingsTest, WritesSurviveAnUncleanStop) {
+    // Copy the files while the record is still open, as a power cut would leave them: the
+    // committed writes are in the -wal, not yet in the main file.
+    const fs::path copy = dir_ / "copy.db";
+    {
+        auto s = Open();
+        s->SetInt("C67I78", 250);
+        s->SetString("I76M84", "12/27/2026 12:00:00");
+        ASSERT_TRUE(fs::exists(path_.string() + "-wal"));
+        fs::copy_file(path_, copy);
+        fs::copy_file(path_.string() + "-wal", copy.string() + "-wal");
+    }
+    SqliteSettings reopened(copy.string(), &log_);
+    EXPECT_EQ(reopened.GetInt("C67I78"), 250);
+    EXPECT_EQ(reopened.GetString("I76M84"), "12/27/2026 12:00:00");
+    EXPECT_TRUE(reopened.MovedAsidePath().empty());
+}
+
 TEST_F(SqliteSettingsTest, KeysAndTextsAreStoredLiterally) {
     std::string allBytes;
     for (int c = 1; c < 256; ++c) allBytes.push_back(static_cast<char>(c));
@@ -329,8 +347,19 @@ TEST_F(SqliteSettingsTest, AReadOnlyRecordIsAClearErrorAtOpen) {
 
 TEST_F(SqliteSettingsTest, ARecordInAReadOnlyFolderIsAClearErrorAtOpen) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(Open(), SettingsError);
+    const fs::path existing = dir_ / "old";
+    fs::create_directory(existing);
+    SqliteSettings((existing / "record.db").string(), nullptr).SetInt("C67I78", 5);
+    for (const fs::path& folder : {dir_, existing}) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        try {
+            SqliteSettings s((folder / "record.db").string(), &log_);
+            ADD_FAILURE() << "opened a record in " << folder;
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("not writable"), std::string::npos) << e.what();
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+    }
 }
 
 TEST_F(SqliteSettingsTest, AFailedWriteThrowsAndLeavesTheOldValue) {
