@@ -1,0 +1,67 @@
+#include "menus/new_launch_check.h"
+
+#include "record/date_time_text.h"
+#include "record/saved_record.h"
+
+namespace zk {
+
+void NewLaunchCheck::Describe(Fields<NewLaunchCheck>& f) {
+    f.Sound("adoSrc", &NewLaunchCheck::adoSrc);
+    f.Clip("aClip1", &NewLaunchCheck::aClip1);
+    f.Object("cv1", &NewLaunchCheck::cv1);
+    f.Label("appVersion", &NewLaunchCheck::appVersion);
+    f.Handler("CheckAudio", &NewLaunchCheck::CheckAudio);
+    f.Handler("ClickSound", &NewLaunchCheck::ClickSound);
+    f.Handler("TestMute", &NewLaunchCheck::TestMute);
+    f.Handler("HowToPlay", &NewLaunchCheck::HowToPlay);
+    f.Handler("RateUsBtn", &NewLaunchCheck::RateUsBtn);
+    f.Handler("SocialPageOpen", &NewLaunchCheck::SocialPageOpen);
+    f.Handler("PhotoPageOpen", &NewLaunchCheck::PhotoPageOpen);
+    f.Handler("MessagePageOpen", &NewLaunchCheck::MessagePageOpen);
+    f.Handler("LearnToPlay", &NewLaunchCheck::LearnToPlay);
+}
+
+void NewLaunchCheck::OnStart() {
+    if (!Settings().HasKey(FirstLaunchMarkerKey)) NewLaunch1();
+    CheckAudio();
+    appVersion.SetText("Ver: " + App().Version());
+}
+
+void NewLaunchCheck::NewLaunch1() {
+    StoredSettings& s = Settings();
+    for (const RecordKey& k : kRecordKeys) {
+        switch (k.first) {
+            case FirstValue::Number:
+                s.SetInt(k.key, k.number);
+                break;
+            case FirstValue::EmptyText:
+                s.SetString(k.key, "");
+                break;
+            case FirstValue::LaunchMoment:
+                s.SetString(k.key, FormatDateTime(LocalClock().Now()));
+                break;
+            case FirstValue::FixedText:
+                s.SetString(k.key, k.text);
+                break;
+        }
+    }
+    cv1.Show();
+}
+
+void NewLaunchCheck::CheckAudio() { adoSrc.SetMute(Settings().GetInt(SoundKey) != 1); }
+
+void NewLaunchCheck::ClickSound() { adoSrc.PlayOneShot(aClip1.Get()); }
+
+void NewLaunchCheck::TestMute() { adoSrc.SetMute(!adoSrc.Mute()); }
+
+void NewLaunchCheck::HowToPlay() { Scenes().LoadScene("HowToPlay"); }
+
+void NewLaunchCheck::OpenSetting(std::string_view setting) { App().OpenUrl(Config().Get(setting)); }
+
+void NewLaunchCheck::RateUsBtn() { OpenSetting("StoreLink"); }
+void NewLaunchCheck::SocialPageOpen() { OpenSetting("SocialLink"); }
+void NewLaunchCheck::PhotoPageOpen() { OpenSetting("PhotoLink"); }
+void NewLaunchCheck::MessagePageOpen() { OpenSetting("MessageLink"); }
+void NewLaunchCheck::LearnToPlay() { OpenSetting("VideoLink"); }
+
+}  // namespace zk

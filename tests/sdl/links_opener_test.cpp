@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/sdl/desktop_services.h"
+
+namespace zk {
+namespace {
+
+class RecordingLauncher : public ProcessLauncher {
+public:
+    bool Installed(const std::string& program) override { return installed && !program.empty(); }
+    bool Start(const std::vector<std::string>& argv, std::string& error) override {
+        started.push_back(argv);
+        if (!startWorks) error = "refused by the test";
+        return startWorks;
+    }
+    bool installed = true;
+    bool startWorks = true;
+    std::vector<std::vector<std::string>> started;
+};
+
+struct UrlCase {
+    const char* url;
+    bool openable;
+    friend void PrintTo(const UrlCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.url)); }
+};
+
+class LinkOpenerCases : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(LinkOpenerCases, OpensOnlyPlainWebLinks) {
+    const UrlCase& c = GetParam();
+    MemoryLog log;
+    RecordingLauncher launcher;
+    DesktopApp app("1.0.0", log, &launcher);
+    EXPECT_EQ(DesktopApp::IsOpenableUrl(c.url), c.openable);
+    app.OpenUrl(c.url);
+    if (c.openable) {
+        ASSERT_EQ(launcher.started.size(), 1u);
+        // xdg-open itself, the link as its one argument: no shell, no extra words.
+        EXPECT_EQ(launcher.started[0], (std::vector<std::string>{"xdg-open", c.url}));
+        EXPECT_EQ(log.Count("refused"), 0);
+    } else {
+        EXPECT_TRUE(launcher.started.empty());
+        EXPECT_EQ(log.Count("refused"), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, LinkOpenerCases,
+    ::testing::Values(UrlCase{"https://play.google.com/store/apps/details?id=com.zerkamo", true},
+                      UrlCase{"http://example.com", true},
+                      UrlCase{"HTTPS://Example.com/Path#top", true},
+                      UrlCase{"https://example.com/a%20b?x=1&y=(2)", true},
+                      UrlCase{"file:///etc/passwd", false},
+                      UrlCase{"javascript:alert(1)", false},
+                      UrlCase{"-https://example.com", false},
+                      UrlCase{"--help", false},
+                      UrlCase{"", false},
+                      UrlCase{"https://", false},
+                      UrlCase{"https:///path", false},
+                      UrlCase{"ftp://example.com", false},
+                      UrlCase{"mailto:a@example.com", false},
+                      UrlCase{" https://example.com", false},
+                      UrlCase{"https://example.com/a b", false},
+                      UrlCase{"https://example.com/\nx", false},
+                      UrlCase{"https://example.com/\x7f", false},
+                      UrlCase{"https://example.com/`id`", false},
+                      UrlCase{"https://example.com/\"q\"", false},
+                      UrlCase{"https://example.com/\xc3\xa9", false}));
+
+TEST(DesktopApp, VersionAndQuit) {
+    MemoryLog log;
+    RecordingLauncher launcher;
+    DesktopApp app("1.2.3", log, &launcher);
+    EXPECT_EQ(app.Version(), "1.2.3");
+    EXPECT_FALSE(app.QuitRequested());
+    app.Quit();
+    EXPECT_TRUE(app.QuitRequested());
+}
+
+TEST(DesktopApp, FailedStartIsLogged) {
+    MemoryLog log;
+    RecordingLauncher launcher;
+    launcher.startWorks = false;
+    DesktopApp app("1", log, &launcher);
+    app.OpenUrl("https://example.com");
+    EXPECT_EQ(log.Count("xdg-open"), 1);
+}
+
+TEST(DesktopApp, RefusedLinkIsLoggedWithoutItsControlBytes) {
+    MemoryLog log;
+    RecordingLauncher launcher;
+    DesktopApp app("1", log, &launcher);
+    app.OpenUrl("javascript:x\nforged line");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].find('\n'), std::string::npos);
+}
+
+// The real launcher, with a stand-in xdg-open on PATH that writes down the arguments it got.
+class SpawnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("zk-spawn-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        out = dir / "args.txt";
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string()
+               << "'\n";
+        script.close();
+        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+        const char* old = std::getenv("PATH");
+        oldPath = old != nullptr ? old : "";
+        setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", oldPath.c_str(), 1);
+        std::filesystem::remove_all(dir);
+    }
+    std::string Recorded(SpawnLauncher& launcher) {
+        for (int i = 0; i < 500 && launcher.Running() > 0; ++i) {
+            launcher.Reap();
+            usleep(10000);
+        }
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir;
+    std::filesystem::path out;
+    std::string oldPath;
+};
+
+TEST_F(SpawnTest, LinkReachesTheProgramLiterallyAndTheChildIsReaped) {
+    MemoryLog log;
+    SpawnLauncher launcher;
+    EXPECT_TRUE(launcher.Installed("xdg-open"));
+    EXPECT_FALSE(launcher.Installed("zk-no-such-program"));
+    DesktopApp app("1", log, &launcher);
+    // Characters a shell would act on reach the program untouched.
+    const std::string url = "https://example.com/a;b&c=$HOME*(x)'y'";
+    app.OpenUrl(url);
+    EXPECT_EQ(Recorded(launcher), url + "\n");
+    EXPECT_EQ(launcher.Running(), 0u) << "the ended child has been waited for";
+}
+
+TEST_F(SpawnTest, MissingProgramIsAnErrorNotACrash) {
+    SpawnLauncher launcher;
+    std::string error;
+    EXPECT_FALSE(launcher.Start({"zk-no-such-program", "x"}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(launcher.Start({}, error));
+    EXPECT_EQ(launcher.Running(), 0u);
+}
+
+}  // namespace
+}  // namespace zk
