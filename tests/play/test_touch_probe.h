@@ -57,6 +57,19 @@ public:
         b.a14 = std::move(d4);
     }
 
+    // End of game, coin shop and challenge picture.
+    bool GetScoreCond() const { return b.getScoreCond; }
+    bool HintChallenge() const { return b.hintChallenge; }
+    void SetGameFlags(bool started, bool ended, bool succeeded, bool scored) {
+        b.hasGameStarted = started;
+        b.hasGameEnded = ended;
+        b.hasSucceeded = succeeded;
+        b.getScoreCond = scored;
+    }
+    void EndOfGameStep() { b.EndOfGameStep(); }
+    std::string SuccessText() { return b.SuccessText(); }
+    std::string FailureText() { return b.FailureText(); }
+
 private:
     TestTouch& b;
 };
