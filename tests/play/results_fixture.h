@@ -10,42 +10,9 @@
 #include "platform/engine.h"
 #include "platform/headless/headless.h"
 #include "play/test_touch.h"
+#include "test_touch_probe.h"
 
 namespace zk {
-
-// The board's private state, for tests.
-class TestTouchProbe {
-public:
-    static std::int32_t& LevelOpt(TestTouch& t) { return t.LevelOpt; }
-    static float& TimeTicker(TestTouch& t) { return t.timeTicker; }
-    static bool& HasGameStarted(TestTouch& t) { return t.hasGameStarted; }
-    static bool& HasGameEnded(TestTouch& t) { return t.hasGameEnded; }
-    static bool& HasSucceeded(TestTouch& t) { return t.hasSucceeded; }
-    static bool& GetScoreCond(TestTouch& t) { return t.getScoreCond; }
-    static bool& ChallengeFriends(TestTouch& t) { return t.challengeFriends; }
-    static bool& HintChallengeFlag(TestTouch& t) { return t.hintChallenge; }
-    static bool& Cond(TestTouch& t, int slot) {
-        switch (slot) {
-            case 1: return t.cond11;
-            case 2: return t.cond12;
-            case 3: return t.cond13;
-            default: return t.cond14;
-        }
-    }
-    static std::optional<std::string>& CodeDigit(TestTouch& t, int i) {
-        switch (i) {
-            case 1: return t.a11;
-            case 2: return t.a12;
-            case 3: return t.a13;
-            default: return t.a14;
-        }
-    }
-    static std::int32_t LevelScore(TestTouch& t) { return t.lScr; }
-    static std::int32_t LevelCoins(TestTouch& t) { return t.lgCoins; }
-    static void EndOfGameStep(TestTouch& t) { t.EndOfGameStep(); }
-    static std::string SuccessText(TestTouch& t) { return t.SuccessText(); }
-    static std::string FailureText(TestTouch& t) { return t.FailureText(); }
-};
 
 inline constexpr const char* kResultsScene = R"(<scene name="Results">
   <timeline name="SuccessAnim" duration="1.5" wrap="hold"/>
@@ -106,27 +73,25 @@ struct ResultsWorld {
     }
 
     StoredSettings& settings() { return platform.memorySettings; }
+    TestTouchProbe probe() { return TestTouchProbe(*board); }
     std::string Text(const char* object) { return game->TextOf(object); }
     bool Shown(const char* object) { return game->scene().FindAny(object)->shown; }
 
     // A game that has just ended, as the frame step leaves it.
     void End(std::int32_t levelOpt, float t, bool won) {
-        TestTouchProbe::LevelOpt(*board) = levelOpt;
-        TestTouchProbe::TimeTicker(*board) = t;
-        TestTouchProbe::HasGameStarted(*board) = true;
-        TestTouchProbe::HasGameEnded(*board) = true;
-        TestTouchProbe::HasSucceeded(*board) = won;
-        TestTouchProbe::GetScoreCond(*board) = false;
+        probe().SetLevelOpt(levelOpt);
+        probe().SetTimeTicker(t);
+        probe().SetGameFlags(true, true, won, false);
     }
     // The end-of-game step once, then one engine frame (the animation moves on).
     void Step() {
-        TestTouchProbe::EndOfGameStep(*board);
+        probe().EndOfGameStep();
         game->Frames(1);
     }
     // Steps until the end of game is over; the number of steps it took.
     int RunEnd() {
         int steps = 0;
-        while (TestTouchProbe::HasGameEnded(*board) && steps < 10000) {
+        while (probe().HasGameEnded() && steps < 10000) {
             Step();
             ++steps;
         }

@@ -12,8 +12,6 @@
 namespace zk {
 namespace {
 
-using P = TestTouchProbe;
-
 const char* const kSuccess[] = {"Congratulations !!!", "Awesome !!!", "You are Brilliant",
                                 "You are Genius", "Intelligent!!!"};
 const char* const kFailure[] = {"Oops. You missed it", "Lost all your Lives", "Better try next time",
@@ -61,8 +59,8 @@ TEST(ResultsTest, AWinAtEachBandEdgeForEachDifficulty) {
             EXPECT_EQ(w.settings().GetInt(keys.totalTime), 1000 + c.secs);
             EXPECT_EQ(w.settings().GetInt(keys.totalScore), 2000 + score);
             EXPECT_TRUE(w.Shown("EndGameSuccess"));
-            EXPECT_FALSE(P::HasGameEnded(*w.board));
-            EXPECT_FALSE(P::HasSucceeded(*w.board));
+            EXPECT_FALSE(w.probe().HasGameEnded());
+            EXPECT_FALSE(w.probe().HasSucceeded());
         }
     }
 }
@@ -76,8 +74,8 @@ TEST(ResultsTest, CoinsComeAtOnceAndTheRestAfterTheAnimation) {
     EXPECT_EQ(w.settings().GetInt(CoinsKey), 110);
     EXPECT_EQ(w.Text("ScorePop"), "+50");
     EXPECT_TRUE(w.Shown("SuccessText"));
-    EXPECT_FALSE(P::HasGameStarted(*w.board));
-    EXPECT_TRUE(P::GetScoreCond(*w.board));
+    EXPECT_FALSE(w.probe().HasGameStarted());
+    EXPECT_TRUE(w.probe().GetScoreCond());
     EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 5);
     EXPECT_EQ(w.settings().GetInt(BeginnerBestTimeKey), 0);
     EXPECT_FALSE(w.Shown("EndGameSuccess"));
@@ -85,7 +83,7 @@ TEST(ResultsTest, CoinsComeAtOnceAndTheRestAfterTheAnimation) {
     // The scoring does not repeat while the animation runs (1.5 s at 60 frames a second).
     for (int i = 0; i < 60; ++i) w.Step();
     EXPECT_EQ(w.settings().GetInt(CoinsKey), 110);
-    EXPECT_TRUE(P::HasGameEnded(*w.board));
+    EXPECT_TRUE(w.probe().HasGameEnded());
     EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 5);
 
     const int more = w.RunEnd();
@@ -116,7 +114,7 @@ TEST(ResultsTest, AnAnimationThatDoesNotHoldNeverShowsTheResults) {
     ResultsWorld w("LoopAnim");
     w.End(1, 10.0f, true);
     for (int i = 0; i < 600; ++i) w.Step();
-    EXPECT_TRUE(P::HasGameEnded(*w.board));
+    EXPECT_TRUE(w.probe().HasGameEnded());
     EXPECT_FALSE(w.Shown("EndGameSuccess"));
     EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 0);
 }
@@ -196,8 +194,8 @@ TEST(ResultsTest, ALossShowsTheFailurePanelInOneFrame) {
     w.platform.clock.Set(LocalTime{2027, 3, 4, 5, 6, 7.5});
     w.End(3, 44.5f, false);
     w.Step();
-    EXPECT_FALSE(P::HasGameEnded(*w.board));
-    EXPECT_FALSE(P::HasGameStarted(*w.board));
+    EXPECT_FALSE(w.probe().HasGameEnded());
+    EXPECT_FALSE(w.probe().HasGameStarted());
     EXPECT_TRUE(w.Shown("EndGameFailure"));
     EXPECT_FALSE(w.Shown("EndGameSuccess"));
     EXPECT_TRUE(std::find(std::begin(kFailure), std::end(kFailure), w.Text("FailureSentence")) !=
@@ -215,9 +213,9 @@ TEST(ResultsTest, EachSentenceIsOneDraw) {
     ResultsWorld w;
     for (int row = 1; row <= 5; ++row) {
         w.platform.random.Force(row);
-        EXPECT_EQ(P::SuccessText(*w.board), kSuccess[row - 1]);
+        EXPECT_EQ(w.probe().SuccessText(), kSuccess[row - 1]);
         w.platform.random.Force(row);
-        EXPECT_EQ(P::FailureText(*w.board), kFailure[row - 1]);
+        EXPECT_EQ(w.probe().FailureText(), kFailure[row - 1]);
     }
 }
 

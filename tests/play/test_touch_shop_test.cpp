@@ -8,8 +8,6 @@
 namespace zk {
 namespace {
 
-using P = TestTouchProbe;
-
 class ShopTest : public testing::Test {
 protected:
     void Call(const char* handler) {
@@ -65,7 +63,7 @@ TEST_F(ShopTest, ARefillWithFullLivesStillCosts) {
 TEST_F(ShopTest, TheHintOfferShowsThePriceAndWritesTheLabel) {
     const char* prices[] = {"50", "100", "150", "200"};
     for (std::int32_t d = 1; d <= 4; ++d) {
-        P::LevelOpt(*w.board) = d;
+        w.probe().SetLevelOpt(d);
         Call("HintScreen");
         EXPECT_EQ(w.Text("HintPrice"), prices[d - 1]);
         EXPECT_EQ(w.Text("HintLevel"), std::to_string(d));
@@ -107,8 +105,8 @@ TEST_F(ShopTest, HintPurchases) {
         const std::string_view key = DifficultyKeysOf(c.d)->level;
         world.settings().SetInt(CoinsKey, c.coins);
         world.settings().SetInt(key, c.counter);
-        P::LevelOpt(*world.board) = c.d;
-        for (int i = 1; i <= 4; ++i) P::CodeDigit(*world.board, i) = std::to_string(i + 5);
+        world.probe().SetLevelOpt(c.d);
+        world.probe().SetCode("6", "7", "8", "9");
         world.game->scene().FindAny("GameScreen")->shown = true;
         world.game->engine().CallHandler("TestTouch.HintScreen");
         world.game->engine().CallHandler("TestTouch.BuyGoldHint");
@@ -131,10 +129,8 @@ TEST_F(ShopTest, HintPurchases) {
 TEST_F(ShopTest, AHintWithoutAHintLevelChargesButSkipsNothing) {
     w.settings().SetInt(CoinsKey, 120);
     w.settings().SetInt(EasyLevelKey, 7);
-    P::LevelOpt(*w.board) = 2;
-    P::CodeDigit(*w.board, 1) = "1";
-    P::CodeDigit(*w.board, 2) = "2";
-    P::CodeDigit(*w.board, 3) = "3";
+    w.probe().SetLevelOpt(2);
+    w.probe().SetCode("1", "2", "3", std::nullopt);
     Call("BuyGoldHint");  // the offer was never opened: the label is empty
     EXPECT_EQ(w.settings().GetInt(CoinsKey), 20);
     EXPECT_EQ(w.Text("HintResultText"), "Code is 123");
@@ -144,7 +140,7 @@ TEST_F(ShopTest, AHintWithoutAHintLevelChargesButSkipsNothing) {
 TEST_F(ShopTest, TheSkipGoesByTheLabelNotTheBoard) {
     w.settings().SetInt(BeginnerLevelKey, 3);
     w.settings().SetInt(InsaneLevelKey, 3);
-    P::LevelOpt(*w.board) = 4;
+    w.probe().SetLevelOpt(4);
     w.game->scene().FindAny("HintLevel")->label->text = "1";
     Call("HintMoveAhead");
     EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 4);
