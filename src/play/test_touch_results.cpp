@@ -68,7 +68,7 @@ void TestTouch::EndOfGameStep() {
     if (!getScoreCond) {
         lScr = GetScoreInt();
         lgCoins = GetGoldCoins();
-        gSucText.SetText("+" + std::to_string(lScr));
+        gSucText.SetText(std::string("+").append(std::to_string(lScr)));
         play1.Play();
     }
     succTxt.Show();
@@ -84,7 +84,7 @@ void TestTouch::EndOfGameStep() {
 
     endScreenTxt.SetText(SuccessText());
     gTime.SetText(ShownSeconds(timeTicker) + " seconds taken");
-    gScores.SetText("Score : " + std::to_string(lScr));
+    gScores.SetText(std::string("Score : ").append(std::to_string(lScr)));
     GoldCoinEarned.SetText(std::to_string(lgCoins) + " Gold coins earned");
     hasSucceeded = false;
 
