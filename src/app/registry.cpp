@@ -6,6 +6,7 @@
 #include "menus/score_disp.h"
 #include "menus/tap_to_continue.h"
 #include "menus/toggle_btn.h"
+#include "play/test_touch.h"
 
 // One line per component type; each subsystem adds its own.
 
@@ -18,6 +19,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ToggleBtn>("ToggleBtn");
     registry.Register<MoveByTouch>("MoveByTouch");
     registry.Register<GameScene>("GameScene");
+    registry.Register<TestTouch>("TestTouch");
 }
 
 }  // namespace zk
