@@ -10,10 +10,6 @@
 
 namespace zk {
 
-// The hint-level label's text as a difficulty: a decimal integer, blanks around allowed; 0
-// for anything else.
-std::int32_t ParseHintLevel(std::string_view text);
-
 // Skips a level of the difficulty in `hintLevelText` (1..4); any other text changes nothing.
 // True when a counter was stored.
 bool SkipLevel(StoredSettings& settings, std::string_view hintLevelText);

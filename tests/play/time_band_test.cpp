@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/text_number.h"
+
 #include <cmath>
 #include <limits>
 
@@ -88,7 +90,7 @@ TEST(LevelSkipTest, ParsesTheHintLevelLabel) {
     };
     const Case cases[] = {{"3", 3}, {" 2 ", 2}, {"+4", 4}, {"", 0},   {"x", 0},
                           {"3a", 0}, {"-1", -1}, {"1.0", 0}, {"99999999999", 0}};
-    for (const Case& c : cases) EXPECT_EQ(ParseHintLevel(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases) EXPECT_EQ(ParseLabelNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(LevelSkipTest, MovesTheNamedCounterAndWraps) {
