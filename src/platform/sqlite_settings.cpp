@@ -161,6 +161,12 @@ void SqliteSettings::SetUpForWrites() {
     if (rc != SQLITE_OK) Fail("cannot write", rc);
     if (journal != "wal") Log("saved record " + path_ + ": journal mode is " + journal);
     Execute("PRAGMA synchronous = FULL", "cannot set up");
+    // Keep the -wal between runs and checkpoint it often: a commit that overwrites log bytes
+    // already on disk syncs far faster than one that grows the file, and the log stays small.
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    Execute("PRAGMA wal_autocheckpoint = 100", "cannot set up");
+    Execute("PRAGMA journal_size_limit = 1048576", "cannot set up");
     // A write at every open, so a record that cannot be written says so now, not at the first
     // lost life.
     Execute("PRAGMA user_version = 1", "cannot write");

@@ -307,7 +307,10 @@ TEST_F(SqliteSettingsTest, TwoDamagedFilesInOneSecondKeepBoth) {
     WriteBytes(path_.string(), "second garbage");
     auto s = Open();
     std::vector<std::string> kept;
-    for (const fs::path& p : MovedAside(path_)) kept.push_back(ReadBytes(p));
+    for (const fs::path& p : MovedAside(path_)) {
+        const std::string name = p.filename().string();
+        if (name.compare(name.size() - 4, 4, "-wal") != 0) kept.push_back(ReadBytes(p));
+    }
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_NE(kept[0], kept[1]);
 }
@@ -345,21 +348,24 @@ TEST_F(SqliteSettingsTest, AReadOnlyRecordIsAClearErrorAtOpen) {
     EXPECT_TRUE(MovedAside(path_).empty());
 }
 
-TEST_F(SqliteSettingsTest, ARecordInAReadOnlyFolderIsAClearErrorAtOpen) {
+TEST_F(SqliteSettingsTest, ANewRecordInAReadOnlyFolderIsAClearErrorAtOpen) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    const fs::path existing = dir_ / "old";
-    fs::create_directory(existing);
-    SqliteSettings((existing / "record.db").string(), nullptr).SetInt("C67I78", 5);
-    for (const fs::path& folder : {dir_, existing}) {
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        try {
-            SqliteSettings s((folder / "record.db").string(), &log_);
-            ADD_FAILURE() << "opened a record in " << folder;
-        } catch (const SettingsError& e) {
-            EXPECT_NE(std::string(e.what()).find("not writable"), std::string::npos) << e.what();
-        }
-        fs::permissions(folder, fs::perms::owner_all);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    try {
+        SqliteSettings s(path_.string(), &log_);
+        ADD_FAILURE() << "opened a record in a read-only folder";
+    } catch (const SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("not writable"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(SqliteSettingsTest, AnExistingRecordInAReadOnlyFolderStillWorks) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // Its log files stay between runs, so nothing new has to be made in the folder.
+    Open()->SetInt("C67I78", 5);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    Open()->SetInt("C67I78", 6);
+    EXPECT_EQ(Open()->GetInt("C67I78"), 6);
 }
 
 TEST_F(SqliteSettingsTest, AFailedWriteThrowsAndLeavesTheOldValue) {

@@ -1,0 +1,183 @@
+// Prints the fixed board's table of 530 three-digit levels as C++ source
+// (src/fixedboard/game_scene_table.cpp). Deterministic: its own splitmix64 stream from a
+// fixed seed, no library distributions, so a rerun prints the same file.
+//
+// Every row: a code of three distinct digits and five clue rows of three distinct digits.
+// Row 1 has at least one digit in place; rows 2 and 5 none in place and one elsewhere; row 3
+// none in place and two elsewhere; row 4 no digit of the code. Generated rows are drawn until
+// exactly one code of three distinct digits fits the in-place and elsewhere counts of all
+// five rows. Levels 1, 2, 15, 26, 423 and 530 are kept as given, 424..432 repeat 423.
+//
+//   fixedgen > src/fixedboard/game_scene_table.cpp
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Triple = std::array<int, 3>;
+
+struct Counts {
+    int inPlace = 0;
+    int elsewhere = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+Counts Score(const Triple& code, const Triple& row) {
+    Counts c;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (row[i] != code[j]) continue;
+            if (i == j) ++c.inPlace;
+            else ++c.elsewhere;
+        }
+    }
+    return c;
+}
+
+std::vector<Triple> AllCodes() {
+    std::vector<Triple> all;
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b)
+            for (int c = 0; c < 10; ++c)
+                if (a != b && b != c && a != c) all.push_back({a, b, c});
+    return all;
+}
+
+class SplitMix64 {
+public:
+    explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 0 .. n-1 by rejection, so every value is equally likely.
+    std::uint64_t Below(std::uint64_t n) {
+        const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+        std::uint64_t x;
+        do x = Next(); while (x >= limit);
+        return x % n;
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+struct Level {
+    Triple code;
+    std::array<Triple, 5> rows;
+};
+
+Triple Parse(const char* s) { return {s[0] - '0', s[1] - '0', s[2] - '0'}; }
+
+Level Given(const char* code, const char* r1, const char* r2, const char* r3, const char* r4,
+            const char* r5) {
+    return Level{Parse(code), {Parse(r1), Parse(r2), Parse(r3), Parse(r4), Parse(r5)}};
+}
+
+int Fitting(const Level& level, const std::vector<Triple>& codes) {
+    std::array<Counts, 5> want;
+    for (int r = 0; r < 5; ++r) want[r] = Score(level.code, level.rows[r]);
+    int n = 0;
+    for (const Triple& c : codes) {
+        bool fits = true;
+        for (int r = 0; r < 5 && fits; ++r) fits = Score(c, level.rows[r]) == want[r];
+        if (fits) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<Triple> codes = AllCodes();
+    SplitMix64 rng(0x5A4B3C2D1E0F1234ull);
+
+    std::map<int, Level> kept{
+        {1, Given("261", "237", "706", "102", "503", "352")},
+        {2, Given("089", "038", "497", "918", "724", "391")},
+        {15, Given("631", "631", "325", "196", "079", "517")},
+        {26, Given("452", "498", "127", "204", "931", "539")},
+        {423, Given("628", "629", "542", "892", "194", "052")},
+        {530, Given("531", "135", "104", "385", "082", "243")},
+    };
+    for (int l = 424; l <= 432; ++l) kept[l] = kept[423];
+
+    // Kinds of clue row 1 (in place, elsewhere), weighted as the kept rows' kinds are common.
+    struct Kind {
+        Counts counts;
+        std::uint64_t weight;
+    };
+    const std::array<Kind, 4> kinds{{{{1, 0}, 338}, {{1, 1}, 107}, {{1, 2}, 21}, {{2, 0}, 62}}};
+    std::uint64_t total = 0;
+    for (const Kind& k : kinds) total += k.weight;
+
+    const std::array<Counts, 4> later{{{0, 1}, {0, 2}, {0, 0}, {0, 1}}};  // rows 2..5
+
+    auto drawRow = [&](const Triple& code, Counts want) {
+        for (;;) {
+            const Triple& t = codes[rng.Below(codes.size())];
+            if (Score(code, t) == want) return t;
+        }
+    };
+
+    std::vector<Level> table;
+    for (int l = 1; l <= 530; ++l) {
+        if (auto it = kept.find(l); it != kept.end()) {
+            table.push_back(it->second);
+            continue;
+        }
+        // One more level with the code itself as its first clue, besides level 15.
+        Counts first{3, 0};
+        if (l != 124) {
+            std::uint64_t pick = rng.Below(total);
+            for (const Kind& k : kinds) {
+                if (pick < k.weight) {
+                    first = k.counts;
+                    break;
+                }
+                pick -= k.weight;
+            }
+        }
+        Level level;
+        for (int attempt = 0;; ++attempt) {
+            level.code = codes[rng.Below(codes.size())];
+            level.rows[0] = drawRow(level.code, first);
+            for (int r = 1; r < 5; ++r) level.rows[r] = drawRow(level.code, later[r - 1]);
+            if (Fitting(level, codes) == 1) break;
+            if (attempt > 100000) {
+                std::fprintf(stderr, "level %d: no single-code puzzle found\n", l);
+                return 1;
+            }
+        }
+        table.push_back(level);
+    }
+
+    std::printf(
+        "// The fixed board's 530 levels: code, then clue rows 1 to 5, three digits each.\n"
+        "// Printed by tools/levelgen/fixedgen; edit the generator, not this file.\n\n"
+        "#include \"fixedboard/game_scene.h\"\n\n"
+        "namespace zk {\n\n"
+        "const std::array<const char*, GameScene::kLevelCount> GameScene::kLevelTable{{\n");
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        std::string digits;
+        auto put = [&](const Triple& t) {
+            for (int d : t) digits += static_cast<char>('0' + d);
+        };
+        put(table[i].code);
+        for (const Triple& r : table[i].rows) put(r);
+        std::printf("    \"%s\",  // %zu\n", digits.c_str(), i + 1);
+    }
+    std::printf("}};\n\n}  // namespace zk\n");
+
+    int unique = 0;
+    for (const Level& level : table) unique += Fitting(level, codes) == 1;
+    std::fprintf(stderr, "%d of %zu levels have exactly one fitting code\n", unique, table.size());
+    return 0;
+}
