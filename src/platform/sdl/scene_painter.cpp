@@ -382,11 +382,10 @@ void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
 void ScenePainter::Paint(const Scene& scene) {
     ++paints_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The game's navy behind everything (also the letterbox bars), so a scene without a
+    // background still looks like the game.
+    SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);
     SDL_RenderClear(renderer_);
-    // The navy of the game behind everything, so a scene without a background still looks
-    // like the game rather than a black hole.
-    FillRounded(ScreenRect{0, 0, kScreenWidth, kScreenHeight}, 0, Color{0x1B, 0x24, 0x40, 255});
 
     // Tree order puts parents before their children; an object's alpha multiplies down.
     std::map<const SceneObject*, float> alphaOf;

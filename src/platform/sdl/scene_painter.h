@@ -81,7 +81,7 @@ public:
     void SetLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& GetLetterbox() const { return box_; }
 
-    // Clears the output (black bars outside the letterbox) and draws the scene.
+    // Clears the output (navy bars outside the letterbox) and draws the scene.
     void Paint(const Scene& scene);
     void PaintOverlays(const Overlays& overlays);
 
