@@ -60,6 +60,9 @@ private:
 
 void Fatal(DiagnosticLog& log, SDL_Window* window, const std::string& message) {
     log.Log(message);
+    // Without a real display (tests on the dummy driver) a box would wait for nobody.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0)) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), window);
 }
 
