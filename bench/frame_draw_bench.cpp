@@ -31,7 +31,8 @@ void DrawFrames(benchmark::State& state, Fixture& f, const char* label) {
     long n = 0;
     for (auto _ : state) {
         // A label whose text changes every frame (the board's timer) is rendered anew.
-        if (changing != nullptr && changing->label) changing->label->text = std::to_string(n++) + " sec";
+        if (changing != nullptr && changing->label)
+            changing->label->text = std::to_string(n++) + " sec";
         f.runner->Screen().Draw(scene);
     }
 }

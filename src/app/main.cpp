@@ -54,7 +54,8 @@ int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
     }
     if (!cl.screenshot.empty()) {
         std::string error;
-        if (!runner.Screenshot(cl.screenshot, error)) return Stop("cannot write the screenshot: " + error, false);
+        if (!runner.Screenshot(cl.screenshot, error))
+            return Stop("cannot write the screenshot: " + error, false);
     }
     return 0;
 }

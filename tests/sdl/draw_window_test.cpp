@@ -32,7 +32,8 @@ TEST(WindowFront, RunsTheTutorialForSomeFramesAndEndsCleanly) {
     setup.maxFrames = 20;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RunWindow(registry, setup), 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Twenty frames are paced at the display's rate, not run flat out.
     EXPECT_GT(seconds, 0.15);
     for (const std::string& line : log.lines) {

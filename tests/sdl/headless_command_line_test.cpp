@@ -25,10 +25,28 @@ TEST(CommandLineParse, DefaultsOpenTheStartScene) {
 
 TEST(CommandLineParse, ReadsEveryOption) {
     std::string error;
-    const CommandLine cl = Parse({"--headless", "--scene", "HowToPlay", "--record", "/tmp/r.sqlite",
-                                  "--cache", "/tmp/c", "--seed", "42", "--ads-offline", "--dt", "0.05",
-                                  "--clock", "12/27/2026 23:59:30", "--frames", "3", "--screenshot",
-                                  "/tmp/s.png", "--script", "-", "--set", "StoreLink=https://x.example/a=b"},
+    const CommandLine cl = Parse({"--headless",
+                                  "--scene",
+                                  "HowToPlay",
+                                  "--record",
+                                  "/tmp/r.sqlite",
+                                  "--cache",
+                                  "/tmp/c",
+                                  "--seed",
+                                  "42",
+                                  "--ads-offline",
+                                  "--dt",
+                                  "0.05",
+                                  "--clock",
+                                  "12/27/2026 23:59:30",
+                                  "--frames",
+                                  "3",
+                                  "--screenshot",
+                                  "/tmp/s.png",
+                                  "--script",
+                                  "-",
+                                  "--set",
+                                  "StoreLink=https://x.example/a=b"},
                                  &error);
     ASSERT_EQ(error, "");
     EXPECT_TRUE(cl.headless);
@@ -65,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineBad,
     ::testing::Values(BadCase{{"--bogus"}, "unknown option \"--bogus\""},
                       BadCase{{"--scene"}, "--scene needs a value"},
-                      BadCase{{"--seed", "-3"}, "--seed"},
-                      BadCase{{"--seed", "12x"}, "--seed"},
+                      BadCase{{"--seed", "-3"}, "--seed"}, BadCase{{"--seed", "12x"}, "--seed"},
                       BadCase{{"--headless", "--dt", "0"}, "--dt"},
                       BadCase{{"--headless", "--dt", "nan"}, "--dt"},
                       BadCase{{"--headless", "--frames", "many"}, "--frames"},

@@ -34,13 +34,13 @@ TEST_F(ScriptCommands, AnswerEachCommandWithOneLine) {
     const Exchange script[] = {
         {"print Title", "Crack the code"},
         {"print Hidden", "secret"},  // found by name though hidden
-        {"print Swatch", ""},         // no label
+        {"print Swatch", ""},        // no label
         {"shown Panel", "1"},
         {"shown Hidden", "0"},
         {"shown Cell", "1"},
-        {"tap PlayButton", "ok"},     // its button hides the panel
+        {"tap PlayButton", "ok"},  // its button hides the panel
         {"shown Panel", "0"},
-        {"shown Cell", "0"},         // hidden with its parent
+        {"shown Cell", "0"},  // hidden with its parent
         {"frames 3", "ok"},
         {"wait 0.5", "ok"},
         {"touch began 360 140", "ok"},
@@ -56,7 +56,9 @@ TEST_F(ScriptCommands, AnswerEachCommandWithOneLine) {
         {"frames", "error: usage: frames N"},
         {"frames -2", "error: frames needs a whole number, not \"-2\""},
         {"wait soon", "error: wait needs seconds, not \"soon\""},
-        {"touch hovered 1 2", "error: touch phase must be began, moved, stationary, ended or cancelled, not \"hovered\""},
+        {"touch hovered 1 2",
+         "error: touch phase must be began, moved, stationary, ended or cancelled, not "
+         "\"hovered\""},
         {"touch began x 2", "error: touch needs pixel numbers X Y"},
         {"jump Title", "error: unknown command \"jump\""},
         {"quit now", "error: usage: quit"},
@@ -76,7 +78,8 @@ TEST_F(ScriptCommands, WaitRunsGameTimeAtTheFixedFrameTime) {
 TEST_F(ScriptCommands, ScreenshotWritesThePictureAndReportsAFailure) {
     const std::string dir = ::testing::TempDir() + "/zk-script-shot";
     std::filesystem::create_directories(dir);
-    EXPECT_EQ(runner_->Command("screenshot " + dir + "/a b.png"), "ok");  // the path may hold blanks
+    EXPECT_EQ(runner_->Command("screenshot " + dir + "/a b.png"),
+              "ok");  // the path may hold blanks
     EXPECT_TRUE(std::filesystem::exists(dir + "/a b.png"));
     const std::string answer = runner_->Command("screenshot /proc/no-such-dir/x.png");
     EXPECT_EQ(answer.rfind("error: ", 0), 0u) << answer;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -60,13 +59,15 @@ protected:
         posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {program_, "--headless", "--record", dir_ + "/record.sqlite",
-                                         "--cache", dir_ + "/cache", "--script", "-"};
+        std::vector<std::string> args = {
+            program_,  "--headless",    "--record", dir_ + "/record.sqlite",
+            "--cache", dir_ + "/cache", "--script", "-"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ASSERT_EQ(::posix_spawn(&pid_, program_.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        ASSERT_EQ(::posix_spawn(&pid_, program_.c_str(), &actions, nullptr, argv.data(), environ),
+                  0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);
@@ -77,7 +78,8 @@ protected:
     // Sends one command and waits (up to 10 s) for its one answer line.
     std::string Ask(const std::string& command) {
         const std::string line = command + "\n";
-        if (::write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "<write failed>";
+        if (::write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return "<write failed>";
         std::string answer;
         for (;;) {
             const auto nl = buffer_.find('\n');
