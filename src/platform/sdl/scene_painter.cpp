@@ -425,7 +425,7 @@ void ScenePainter::PaintOverlays(const Overlays& ov) {
         st.size = 22;
         st.color = Color{0x1B, 0x24, 0x40, 255};
         st.bold = true;
-        DrawText("Ad  \xC2\xB7  Zerkamo Pro: crack codes without breaks", strip, st);
+        DrawText("Advertisement", strip, st);
     }
     if (ov.covering) {
         FillRounded(ScreenRect{0, 0, kScreenWidth, kScreenHeight}, 0, Color{0x0B, 0x16, 0x30, 255});
