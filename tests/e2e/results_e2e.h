@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,9 +157,11 @@ protected:
         std::ifstream in(PicturePath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // Keeps a copy of a screen or the picture for looking at.
+    // Keeps a copy of a screen or the picture for looking at, when ZK_SHOTS_DIR names a folder.
     void Keep(const std::string& name, bool picture = false) {
-        const std::string dir = "/tmp/zk-results-shots";
+        const char* shots = std::getenv("ZK_SHOTS_DIR");
+        if (shots == nullptr || shots[0] == '\0') return;
+        const std::string dir = shots;
         std::filesystem::create_directories(dir);
         if (picture) std::filesystem::copy_file(PicturePath(), dir + "/" + name + ".png",
                                                 std::filesystem::copy_options::overwrite_existing);
