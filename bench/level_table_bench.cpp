@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
-#include "play/difficulty.h"
-#include "play/level_table.h"
 #include "platform/files.h"
 #include "platform/services.h"
+#include "play/difficulty.h"
+#include "play/level_table.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ const zk::DifficultyInfo& Beginner() { return zk::kDifficulties[0]; }
 
 std::string ReadTable() {
     std::string text;
-    zk::ReadFile(std::string(ZK_RESOURCE_DIR) + "/levels/" + std::string(Beginner().tableResource) +
-                     ".xml",
-                 text);
+    zk::ReadFile(
+        std::string(ZK_RESOURCE_DIR) + "/levels/" + std::string(Beginner().tableResource) + ".xml",
+        text);
     return text;
 }
 

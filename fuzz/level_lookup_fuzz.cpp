@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "play/level_table.h"
 #include "platform/errors.h"
+#include "play/level_table.h"
 
 namespace {
 

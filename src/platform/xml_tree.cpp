@@ -24,7 +24,8 @@ pugi::xml_node NodeOf(const void* node) {
 bool PrintsVerbatim(std::string_view text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= '>' && (c == '&' || c == '<' || c == '>' || (u < 32 && c != '\t' && c != '\n' && c != '\r'))) {
+        if (u <= '>' &&
+            (c == '&' || c == '<' || c == '>' || (u < 32 && c != '\t' && c != '\n' && c != '\r'))) {
             return false;
         }
     }
@@ -62,7 +63,8 @@ std::vector<XmlElement> XmlElement::Children(std::string_view name) const {
     if (name.find('\0') != std::string_view::npos) return out;  // no element has such a name
     // Most elements asked for children have a few (a table row has two): one allocation.
     out.reserve(4);
-    for (pugi::xml_node child = NodeOf(node_).child(wanted); child; child = child.next_sibling(wanted)) {
+    for (pugi::xml_node child = NodeOf(node_).child(wanted); child;
+         child = child.next_sibling(wanted)) {
         // Only elements are named with the parse options used (no declarations or PIs); the
         // test keeps it so if those options change.
         if (child.type() == pugi::node_element) out.push_back(XmlElement(child.internal_object()));
@@ -111,7 +113,8 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
     // The parser takes a second top-level element without complaint; the document would
     // then have no single root.
     int elements = 0;
-    for (pugi::xml_node child = result.impl_->doc.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = result.impl_->doc.first_child(); child;
+         child = child.next_sibling()) {
         if (child.type() == pugi::node_element) ++elements;
     }
     if (elements != 1) throw ResourceError("not well-formed XML: more than one root element");

@@ -35,13 +35,20 @@ constexpr std::array<std::string_view, 10> kDigits{"0", "1", "2", "3", "4",
 
 const Tokens& TokensOf(TokenTable table) {
     switch (table) {
-        case TokenTable::Game: return kGameTokens;
-        case TokenTable::Ans: return kAnsTokens;
-        case TokenTable::Q1: return kQ1Tokens;
-        case TokenTable::Q2: return kQ2Tokens;
-        case TokenTable::Q3: return kQ3Tokens;
-        case TokenTable::Q4: return kQ4Tokens;
-        case TokenTable::Q5: return kQ5Tokens;
+        case TokenTable::Game:
+            return kGameTokens;
+        case TokenTable::Ans:
+            return kAnsTokens;
+        case TokenTable::Q1:
+            return kQ1Tokens;
+        case TokenTable::Q2:
+            return kQ2Tokens;
+        case TokenTable::Q3:
+            return kQ3Tokens;
+        case TokenTable::Q4:
+            return kQ4Tokens;
+        case TokenTable::Q5:
+            return kQ5Tokens;
     }
     return kGameTokens;
 }
@@ -52,13 +59,14 @@ std::string StripStringTags(std::string text) {
     constexpr std::string_view open = "<string>";
     constexpr std::string_view close = "</string>";
     // A plain element: its own two tags and no other markup in between.
-    if (text.size() >= open.size() + close.size() && text.starts_with(open) && text.ends_with(close) &&
-        text.find('<', open.size()) == text.size() - close.size()) {
+    if (text.size() >= open.size() + close.size() && text.starts_with(open) &&
+        text.ends_with(close) && text.find('<', open.size()) == text.size() - close.size()) {
         text.resize(text.size() - close.size());
         text.erase(0, open.size());
         return text;
     }
-    for (const std::string_view tag : {std::string_view("<string>"), std::string_view("</string>")}) {
+    for (const std::string_view tag :
+         {std::string_view("<string>"), std::string_view("</string>")}) {
         std::size_t at = text.find(tag);
         if (at == std::string::npos) continue;
         std::size_t write = at;
@@ -107,8 +115,9 @@ std::string LevelKey(std::int32_t level) {
     for (int place = 1; place <= 2; ++place) {
         const std::int32_t threshold = place == 1 ? 10 : 100;
         if (level >= threshold) {
-            if (auto part = DigitToToken(TokenTable::Game,
-                                         std::string_view(s).substr(static_cast<std::size_t>(place), 1))) {
+            if (auto part =
+                    DigitToToken(TokenTable::Game,
+                                 std::string_view(s).substr(static_cast<std::size_t>(place), 1))) {
                 key += *part;
             }
         } else {

@@ -81,9 +81,10 @@ TEST(TokenTables, EachTableDecodesOnlyItsOwnTokens) {
 TEST(TokenTables, LookupsAreExactOnTheWholeText) {
     const std::string token = Tok(TokenTable::Ans, '7');
     std::string otherCase = token;
-    for (char& c : otherCase) c = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
-    for (const std::string& bad : {std::string(), token.substr(0, 3), token + "x", " " + token,
-                                   otherCase}) {
+    for (char& c : otherCase)
+        c = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+    for (const std::string& bad :
+         {std::string(), token.substr(0, 3), token + "x", " " + token, otherCase}) {
         if (bad == token) continue;  // a token without letters has no other case
         EXPECT_EQ(TokenToDigit(TokenTable::Ans, bad), std::nullopt) << "'" << bad << "'";
     }
@@ -171,11 +172,11 @@ TEST_F(LookUpTest, OnlyTheFirstTwoStringsOfARowCount) {
                    k1),
               std::nullopt);
     // Other elements, in the root or in a row, are passed over.
-    EXPECT_EQ(Find(Table("<note/><row><x>" + k1 + "</x><string>" + k1 +
-                         "</string><y/><string>v</string></row><other>" + Row(k1, "w") +
-                         "</other>"),
-                   k1),
-              "v");
+    EXPECT_EQ(
+        Find(Table("<note/><row><x>" + k1 + "</x><string>" + k1 +
+                   "</string><y/><string>v</string></row><other>" + Row(k1, "w") + "</other>"),
+             k1),
+        "v");
     // Element names are exact: no other case, no namespace prefix.
     EXPECT_EQ(Find(Table("<row><String>" + k1 + "</String><string>" + k1 +
                          "</string><n:string xmlns:n='u'>x</n:string><string>v</string></row>"),

@@ -5,22 +5,43 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 
+#include "platform/files.h"
 #include "play/difficulty.h"
 #include "play/level_gen.h"
 #include "play/level_table.h"
 #include "play/solver.h"
-#include "platform/files.h"
 
-namespace zk::levels {
+namespace zk {
+
+// Test names and messages show a table by its difficulty.
+static const char* DifficultyName(Difficulty d) {
+    switch (d) {
+        case Difficulty::Beginner:
+            return "Beginner";
+        case Difficulty::Easy:
+            return "Easy";
+        case Difficulty::Difficult:
+            return "Difficult";
+        case Difficulty::Insane:
+            return "Insane";
+        default:
+            return "None";
+    }
+}
+[[maybe_unused]] static void PrintTo(const DifficultyInfo& info, std::ostream* os) {
+    *os << DifficultyName(info.difficulty);
+}
+
+namespace levels {
 namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
 std::string NameOf(const ::testing::TestParamInfo<DifficultyInfo>& info) {
-    return std::string(info.param.codeLengthLabel.substr(0, 1)) + "Digits" +
-           std::to_string(static_cast<int>(info.param.difficulty));
+    return DifficultyName(info.param.difficulty);
 }
 
 class ShippedTable : public ::testing::TestWithParam<DifficultyInfo> {
@@ -56,12 +77,13 @@ TEST_P(ShippedTable, TheGeneratorWritesTheSameBytes) {
     const std::string generated = GenerateTable(info);
     if (generated != *shipped) {
         std::size_t at = 0;
-        while (at < generated.size() && at < shipped->size() && generated[at] == (*shipped)[at]) ++at;
-        const std::size_t line = generated.rfind('\n', at) == std::string::npos
-                                     ? 0
-                                     : generated.rfind('\n', at) + 1;
+        while (at < generated.size() && at < shipped->size() && generated[at] == (*shipped)[at])
+            ++at;
+        const std::size_t line =
+            generated.rfind('\n', at) == std::string::npos ? 0 : generated.rfind('\n', at) + 1;
         ADD_FAILURE() << info.tableResource << " differs from levelgen's output at byte " << at
-                      << ":\n  shipped:   " << shipped->substr(line, shipped->find('\n', line) - line)
+                      << ":\n  shipped:   "
+                      << shipped->substr(line, shipped->find('\n', line) - line)
                       << "\n  generated: "
                       << generated.substr(line, generated.find('\n', line) - line)
                       << "\n(run levelgen to write the tables again)";
@@ -83,8 +105,8 @@ public:
 };
 
 // A small two-digit table of levels 0..4 with the Beginner hint kinds.
-constexpr DifficultyInfo kSmall{Difficulty::Beginner, 2,        "2-Digit Code", 4, "B66L76",
-                                "small",              kDifficulties[0].rowKinds};
+constexpr DifficultyInfo kSmall{Difficulty::Beginner,     2, "2-Digit Code", 4, "B66L76", "small",
+                                kDifficulties[0].rowKinds};
 
 class CheckerTest : public ::testing::Test {
 protected:
@@ -98,11 +120,13 @@ protected:
     }
     std::string Text() const { return TableText(puzzles, 2); }
     std::string RowOf(std::int32_t level, const std::string& value) const {
-        return "  <row><string>" + LevelKey(level) + "</string><string>" + value + "</string></row>\n";
+        return "  <row><string>" + LevelKey(level) + "</string><string>" + value +
+               "</string></row>\n";
     }
     std::string WithRowReplaced(std::int32_t level, const std::string& row) const {
         std::string text = Text();
-        const std::string old = RowOf(level, EncodeValue(puzzles[static_cast<std::size_t>(level)]).value());
+        const std::string old =
+            RowOf(level, EncodeValue(puzzles[static_cast<std::size_t>(level)]).value());
         const std::size_t at = text.find(old);
         EXPECT_NE(at, std::string::npos);
         return text.replace(at, old.size(), row);
@@ -133,7 +157,9 @@ TEST_F(CheckerTest, EachFaultOfAPuzzleIsFound) {
         const char* found;
     } cases[] = {
         {"a row against its kind",
-         [](auto& p) { p[2].rows[3] = std::string{p[2].code[1], p[2].code[0]}; },
+         [](auto& p) {
+             p[2].rows[3] = std::string{p[2].code[1], p[2].code[0]};
+         },
          "level 2: row 4 does not fit its hint kind"},
         {"several codes fit", [&](auto& p) { p[2] = loose; }, "level 2: 4 codes fit"},
         {"a puzzle twice", [](auto& p) { p[3] = p[1]; }, "level 3: the same puzzle as level 1"},
@@ -154,7 +180,8 @@ TEST_F(CheckerTest, EachFaultOfAPuzzleIsFound) {
     for (const auto& c : cases) {
         std::vector<Puzzle> spoilt = puzzles;
         c.spoil(spoilt);
-        EXPECT_THAT(Problems(TableText(spoilt, 2)), Contains(HasSubstr(std::string("small: ") + c.found)))
+        EXPECT_THAT(Problems(TableText(spoilt, 2)),
+                    Contains(HasSubstr(std::string("small: ") + c.found)))
             << c.what;
     }
 }
@@ -242,4 +269,5 @@ TEST(RowLevel, FourDigitLevelsPlayTheRowOfTheirFirstThree) {
 }
 
 }  // namespace
-}  // namespace zk::levels
+}  // namespace levels
+}  // namespace zk

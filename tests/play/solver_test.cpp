@@ -46,7 +46,7 @@ TEST(FitsKind, EachKindAgainstOneCode) {
         HintKind kind;
         bool fits;
     } cases[] = {
-        {"3856", HintKind::OneRightPlace, true},  // 3 in place
+        {"3856", HintKind::OneRightPlace, true},   // 3 in place
         {"3526", HintKind::OneRightPlace, false},  // and 2 elsewhere
         {"5386", HintKind::OneWrongPlace, true},
         {"3586", HintKind::OneWrongPlace, false},
@@ -58,8 +58,8 @@ TEST(FitsKind, EachKindAgainstOneCode) {
         {"3201", HintKind::TwoRightPlace, false},  // and two elsewhere
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FitsKind(c.row, "3210", c.kind), c.fits) << c.row << " kind "
-                                                          << static_cast<int>(c.kind);
+        EXPECT_EQ(FitsKind(c.row, "3210", c.kind), c.fits)
+            << c.row << " kind " << static_cast<int>(c.kind);
     }
 }
 
@@ -82,10 +82,12 @@ TEST(CountFittingCodes, RowsNarrowTheCodesDown) {
     EXPECT_THAT(FittingCodes({{"12", HintKind::TwoRightPlace}}), ElementsAre("12"));
     EXPECT_THAT(FittingCodes({{"12", HintKind::TwoWrongPlace}}), ElementsAre("21"));
     // Two rows that each leave several codes, together one.
-    EXPECT_THAT(FittingCodes({{"13", HintKind::OneRightPlace}, {"42", HintKind::OneRightPlace},
+    EXPECT_THAT(FittingCodes({{"13", HintKind::OneRightPlace},
+                              {"42", HintKind::OneRightPlace},
                               {"56", HintKind::NoneRight}}),
                 ElementsAreArray({"12", "43"}));
-    EXPECT_THAT(FittingCodes({{"13", HintKind::OneRightPlace}, {"42", HintKind::OneRightPlace},
+    EXPECT_THAT(FittingCodes({{"13", HintKind::OneRightPlace},
+                              {"42", HintKind::OneRightPlace},
                               {"35", HintKind::NoneRight}}),
                 ElementsAre("12"));
 }
