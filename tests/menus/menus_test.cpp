@@ -261,5 +261,39 @@ TEST_F(MenusTest, ScoreBoardRowsFromTheRecordWithABanner) {
     EXPECT_EQ(platform.banners.Visible(), 0);
 }
 
+TEST_F(MenusTest, ScoreBoardShareHidesItsButtonsForThePictureAndSharesIt) {
+    Load(std::string(kScoreBoard) + R"(
+      <component type="ShareScreen" on="Board">
+        <object field="shareBtn" object="Share"/><object field="BackBtn" object="Back"/>
+        <object field="dwnldTxt" object="Caption"/>
+      </component>)");
+    bool buttonsHiddenWhenDrawn = false;
+    game.engine().SetDrawer([&](const Scene& s) {
+        buttonsHiddenWhenDrawn = !s.FindAny("Share")->shown && s.FindAny("Caption")->shown;
+    });
+    for (int i = 0; i < 2; ++i) {
+        game.engine().CallHandler("ShareScreen.ClickToShare");
+        game.Frames(1);
+    }
+    EXPECT_TRUE(buttonsHiddenWhenDrawn);
+    ASSERT_EQ(platform.share.requests.size(), 2u);
+    const ShareRequest& r = platform.share.requests[1];
+    EXPECT_EQ(r.subject, "My Score of Zerkamo");
+    EXPECT_EQ(r.text, "@Zerkamo4You This is my score in Zerkamo. What's your score.");
+    ASSERT_EQ(r.files.size(), 1u);
+    EXPECT_EQ(r.files[0], platform.cacheFolder + "/shared img.png");
+    EXPECT_TRUE(game.Shown("Share"));
+    EXPECT_TRUE(game.Shown("Back"));
+    EXPECT_FALSE(game.Shown("Caption"));
+
+    // A full disk: the buttons come back, nothing is shared.
+    platform.cache.simulateFullDisk = true;
+    game.engine().CallHandler("ShareScreen.ClickToShare");
+    game.Frames(1);
+    EXPECT_EQ(platform.share.requests.size(), 2u);
+    EXPECT_TRUE(game.Shown("Share"));
+    EXPECT_EQ(platform.log.Count("nothing shared"), 1);
+}
+
 }  // namespace
 }  // namespace zk

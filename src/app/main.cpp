@@ -1,0 +1,126 @@
+// zerkamo: the game in a window, or headless for tests and screenshots (see Usage()).
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/app_config.h"
+#include "app/registry.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/desktop_basics.h"
+#include "platform/sdl/headless_runner.h"
+#include "platform/sdl/window_front.h"
+#include "platform/sqlite_settings.h"
+
+#ifndef ZK_VERSION
+#define ZK_VERSION "0.0.0"
+#endif
+
+namespace {
+
+// A message that stops the program: stderr, and a message box when there is a display.
+int Stop(const std::string& message, bool window) {
+    std::fprintf(stderr, "zerkamo: %s\n", message.c_str());
+    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), nullptr);
+    return 1;
+}
+
+int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry,
+                zk::HeadlessSetup setup) {
+    zk::HeadlessRunner runner(registry, std::move(setup));
+    try {
+        runner.LoadScene(cl.scene);
+    } catch (const std::exception& e) {
+        return Stop(std::string("cannot load the scene: ") + e.what(), false);
+    }
+    // One frame by default, so a script starts on the scene as the window first shows it.
+    runner.Frames(cl.frames.value_or(1));
+    if (!cl.script.empty()) {
+        std::ios::sync_with_stdio(true);
+        if (cl.script == "-") {
+            runner.RunScript(std::cin, std::cout);
+        } else {
+            std::ifstream in(cl.script);
+            if (!in) return Stop("cannot read the script " + cl.script, false);
+            runner.RunScript(in, std::cout);
+        }
+    }
+    if (!cl.screenshot.empty()) {
+        std::string error;
+        if (!runner.Screenshot(cl.screenshot, error))
+            return Stop("cannot write the screenshot: " + error, false);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zk::CommandLine cl;
+    std::string error;
+    if (!zk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+        std::fprintf(stderr, "zerkamo: %s\n%s", error.c_str(), zk::Usage().c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(zk::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("zerkamo %s\n", ZK_VERSION);
+        return 0;
+    }
+    zk::DefaultAppConfig config;
+    for (const auto& [name, value] : cl.settings) {
+        if (!config.Override(name, value)) {
+            std::fprintf(stderr, "zerkamo: \"%s\" is not a setting\n", name.c_str());
+            return 2;
+        }
+    }
+
+    const bool window = !cl.headless;
+    const std::string recordPath = cl.record.empty() ? zk::DefaultRecordPath() : cl.record;
+    if (recordPath.empty()) return Stop("cannot find a folder for the saved record", window);
+    zk::FileLog log(zk::LogPathFor(recordPath));
+    std::unique_ptr<zk::SqliteSettings> settings;
+    try {
+        settings = std::make_unique<zk::SqliteSettings>(recordPath, &log);
+    } catch (const std::exception& e) {
+        return Stop(std::string("cannot open the saved record: ") + e.what(), window);
+    }
+
+    zk::ComponentRegistry registry;
+    zk::RegisterGameComponents(registry);
+
+    if (cl.headless) {
+        zk::HeadlessSetup setup;
+        setup.dt = cl.dt;
+        setup.clockStart = cl.clock ? *cl.clock : zk::SystemClock().Now();
+        setup.seed = cl.seed.value_or(1);
+        setup.adsOffline = cl.adsOffline;
+        setup.cacheDir = cl.cache;
+        setup.version = ZK_VERSION;
+        setup.settings = settings.get();
+        setup.log = &log;
+        setup.config = &config;
+        return RunHeadless(cl, registry, std::move(setup));
+    }
+
+    zk::WindowSetup setup;
+    setup.scene = cl.scene;
+    setup.seed = cl.seed ? *cl.seed : std::random_device{}();
+    setup.adsOffline = cl.adsOffline;
+    setup.cacheDir = cl.cache;
+    setup.version = ZK_VERSION;
+    setup.settings = settings.get();
+    setup.log = &log;
+    setup.config = &config;
+    return zk::RunWindow(registry, setup);
+}

@@ -1,0 +1,34 @@
+#include "menus/share_screen.h"
+
+#include "platform/capture_share.h"
+
+namespace zk {
+
+void ShareScreen::Describe(Fields<ShareScreen>& f) {
+    f.Object("shareBtn", &ShareScreen::shareBtn);
+    f.Object("BackBtn", &ShareScreen::BackBtn);
+    f.Object("dwnldTxt", &ShareScreen::dwnldTxt);
+    f.Handler("ClickToShare", &ShareScreen::ClickToShare);
+}
+
+void ShareScreen::ClickToShare() {
+    shareBtn.Hide();
+    BackBtn.Hide();
+    dwnldTxt.Show();
+    StartRoutine(TakeSSAndShare());
+}
+
+TimedRoutine ShareScreen::TakeSSAndShare() {
+    co_await WaitForEndOfFrame{};
+    // A failure is logged by the procedure; the buttons come back either way.
+    CaptureAndShare(Grab(), Cache(), Share(), Log(),
+                    [this] {
+                        shareBtn.Show();
+                        BackBtn.Show();
+                        dwnldTxt.Hide();
+                    },
+                    "My Score of Zerkamo",
+                    "@Zerkamo4You This is my score in Zerkamo. What's your score.");
+}
+
+}  // namespace zk

@@ -1,0 +1,55 @@
+#include "platform/sdl/desktop_basics.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+namespace zk {
+
+LocalTime SystemClock::Now() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
+        1000000;
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1,
+                     tm.tm_mday,        tm.tm_hour,
+                     tm.tm_min,         std::min(59.999999, tm.tm_sec + micros / 1e6)};
+}
+
+FileLog::FileLog(const std::string& path, bool toStderr) : toStderr_(toStderr) {
+    if (!path.empty()) file_ = std::fopen(path.c_str(), "a");
+}
+
+FileLog::~FileLog() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void FileLog::Log(std::string_view line) {
+    if (toStderr_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (file_ != nullptr) {
+        std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(file_);
+    }
+}
+
+std::string DefaultRecordPath() {
+    char* pref = SDL_GetPrefPath("Zerkamo", "zerkamo");
+    if (pref == nullptr) return std::string();
+    std::string path = std::string(pref) + "record.sqlite";
+    SDL_free(pref);
+    return path;
+}
+
+std::string LogPathFor(const std::string& recordPath) {
+    const std::filesystem::path p(recordPath);
+    return (p.has_parent_path() ? p.parent_path() / "zerkamo.log"
+                                : std::filesystem::path("zerkamo.log"))
+        .string();
+}
+
+}  // namespace zk

@@ -1,0 +1,526 @@
+#include "platform/sdl/scene_painter.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/scene_file.h"
+
+namespace zk {
+
+namespace {
+
+#ifndef ZK_FONT_FILE
+#define ZK_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef ZK_FONT_BOLD_FILE
+#define ZK_FONT_BOLD_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+// Textures not used for this many paints are let go (labels of a scene long gone).
+constexpr long kStalePaints = 600;
+
+std::uint8_t Mul(std::uint8_t a, float f) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(a * f), 0L, 255L));
+}
+
+const std::string* StyleOf(const SceneObject& o, const char* key) {
+    auto it = o.style.find(key);
+    return it == o.style.end() ? nullptr : &it->second;
+}
+
+float StyleNumber(const SceneObject& o, const char* key, float fallback) {
+    const std::string* s = StyleOf(o, key);
+    if (s == nullptr) return fallback;
+    char* end = nullptr;
+    const float v = std::strtof(s->c_str(), &end);
+    return end != s->c_str() ? v : fallback;
+}
+
+bool StyleColor(const SceneObject& o, const char* key, Color& out) {
+    const std::string* s = StyleOf(o, key);
+    return s != nullptr && ParseColor(*s, out);
+}
+
+int AlignCode(const std::string& align) {
+    if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
+    if (align == "right") return TTF_WRAPPED_ALIGN_RIGHT;
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+ScreenRect RectOf(const SceneObject& o) {
+    const Vec3 c = o.ScreenCenter();
+    const Vec2 s = o.ScreenSize();
+    return ScreenRect{c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
+}
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+
+void MixFloat(std::uint64_t& h, float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Mix(h, bits);
+}
+
+void MixString(std::uint64_t& h, const std::string& s) { Mix(h, std::hash<std::string>{}(s)); }
+
+void MixColor(std::uint64_t& h, Color c) {
+    Mix(h,
+        (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
+}
+
+}  // namespace
+
+Letterbox Letterbox::Fit(int outputWidth, int outputHeight) {
+    Letterbox b;
+    if (outputWidth <= 0 || outputHeight <= 0) return b;
+    b.scale = std::min(static_cast<float>(outputWidth) / kScreenWidth,
+                       static_cast<float>(outputHeight) / kScreenHeight);
+    b.offsetX = static_cast<int>(std::lround((outputWidth - kScreenWidth * b.scale) / 2));
+    b.offsetY = static_cast<int>(std::lround((outputHeight - kScreenHeight * b.scale) / 2));
+    return b;
+}
+
+bool InitSdl(bool video, std::string& error) {
+    static bool core = false;
+    static bool videoDone = false;
+    if (!core) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_Init(0) != 0) {
+            error = std::string("SDL: ") + SDL_GetError();
+            return false;
+        }
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            error = std::string("SDL_ttf: ") + TTF_GetError();
+            return false;
+        }
+        IMG_Init(IMG_INIT_PNG);
+        core = true;
+    }
+    if (video && !videoDone) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot open the display: ") + SDL_GetError();
+            return false;
+        }
+        videoDone = true;
+    }
+    return true;
+}
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, std::string imageDir)
+    : renderer_(renderer), imageDir_(std::move(imageDir)) {}
+
+ScenePainter::~ScenePainter() {
+    for (auto& [r, t] : corners_) SDL_DestroyTexture(t);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, l] : labels_) SDL_DestroyTexture(l.texture);
+    for (auto& [k, s] : sprites_) SDL_DestroyTexture(s.texture);
+}
+
+SDL_Rect ScenePainter::ToOutput(const ScreenRect& r) const {
+    const float s = box_.scale;
+    const float left = box_.offsetX + r.x * s;
+    const float top = box_.offsetY + (kScreenHeight - (r.y + r.h)) * s;
+    const int x0 = static_cast<int>(std::lround(left));
+    const int y0 = static_cast<int>(std::lround(top));
+    const int x1 = static_cast<int>(std::lround(left + r.w * s));
+    const int y1 = static_cast<int>(std::lround(top + r.h * s));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Texture* ScenePainter::CornerTexture(int radius) {
+    auto it = corners_.find(radius);
+    if (it != corners_.end()) return it->second;
+    // A white disc of that radius with smooth edges (4 x 4 samples per pixel), drawn as four
+    // quarter corners.
+    const int size = radius * 2;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) return nullptr;
+    auto* px = static_cast<std::uint32_t*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    const float r = static_cast<float>(radius);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float dx = x + (sx + 0.5f) / 4 - r;
+                    const float dy = y + (sy + 0.5f) / 4 - r;
+                    if (dx * dx + dy * dy <= r * r) ++inside;
+                }
+            }
+            const auto a = static_cast<std::uint32_t>(inside * 255 / 16);
+            px[y * pitch + x] = (a << 24) | 0x00FFFFFFu;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t != nullptr) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    corners_[radius] = t;
+    return t;
+}
+
+void ScenePainter::FillOutputRounded(const SDL_Rect& r, int radius, Color color, float alpha) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const std::uint8_t a = Mul(color.a, alpha);
+    if (a == 0) return;
+    radius = std::clamp(radius, 0, std::min(r.w, r.h) / 2);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
+    SDL_Texture* corner = radius > 0 ? CornerTexture(radius) : nullptr;
+    if (corner == nullptr) {
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
+    // Three rectangles that do not overlap (so a translucent fill stays even) and four corners.
+    const SDL_Rect middle{r.x + radius, r.y, r.w - 2 * radius, r.h};
+    const SDL_Rect left{r.x, r.y + radius, radius, r.h - 2 * radius};
+    const SDL_Rect right{r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius};
+    if (middle.w > 0) SDL_RenderFillRect(renderer_, &middle);
+    if (left.h > 0) {
+        SDL_RenderFillRect(renderer_, &left);
+        SDL_RenderFillRect(renderer_, &right);
+    }
+    SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(corner, a);
+    const SDL_Rect srcs[4] = {{0, 0, radius, radius},
+                              {radius, 0, radius, radius},
+                              {0, radius, radius, radius},
+                              {radius, radius, radius, radius}};
+    const SDL_Rect dsts[4] = {{r.x, r.y, radius, radius},
+                              {r.x + r.w - radius, r.y, radius, radius},
+                              {r.x, r.y + r.h - radius, radius, radius},
+                              {r.x + r.w - radius, r.y + r.h - radius, radius, radius}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, corner, &srcs[i], &dsts[i]);
+}
+
+void ScenePainter::FillRounded(const ScreenRect& r, float radius, Color color, float alpha) {
+    FillOutputRounded(ToOutput(r), static_cast<int>(std::lround(radius * box_.scale)), color,
+                      alpha);
+}
+
+TTF_Font* ScenePainter::Font(int px, bool bold) {
+    const auto key = std::make_pair(px, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? ZK_FONT_BOLD_FILE : ZK_FONT_FILE, px);
+    if (f != nullptr) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+ScenePainter::LabelTexture& ScenePainter::Label(const void* owner, const std::string& text, int px,
+                                                Color color, bool bold, int align, int wrap) {
+    LabelTexture& l = labels_[owner];
+    l.lastUsed = paints_;
+    if (l.texture != nullptr && l.text == text && l.px == px && l.color == color &&
+        l.bold == bold && l.align == align && l.wrap == wrap) {
+        return l;
+    }
+    if (l.texture != nullptr) SDL_DestroyTexture(l.texture);
+    l = LabelTexture{text, px, color, bold, align, wrap, nullptr, 0, 0, paints_};
+    TTF_Font* font = Font(px, bold);
+    if (font == nullptr || text.empty()) return l;
+    TTF_SetFontWrappedAlign(font, align);
+    // Drawn white and coloured at copy time would lose the font's own edge blending on dark
+    // backgrounds; render in the label's colour instead.
+    const SDL_Color fg{color.r, color.g, color.b, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), fg,
+                                                    static_cast<Uint32>(std::max(wrap, 0)));
+    if (s == nullptr) return l;
+    l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    l.w = s->w;
+    l.h = s->h;
+    SDL_FreeSurface(s);
+    if (l.texture != nullptr) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+    ++labelRenders_;
+    return l;
+}
+
+void ScenePainter::DrawLabel(const void* owner, const std::string& text, const ScreenRect& r,
+                             const TextStyle& style, float scale, float alpha, float padding) {
+    if (text.empty()) return;
+    const float s = box_.scale * scale;
+    const int px = std::max(1, static_cast<int>(std::lround(style.size * s)));
+    const SDL_Rect out = ToOutput(r);
+    const int pad = static_cast<int>(std::lround(padding * s));
+    const int wrap = std::max(1, out.w - 2 * pad);
+    const int align = AlignCode(style.align);
+    LabelTexture& l = Label(owner, text, px, style.color, style.bold, align, wrap);
+    if (l.texture == nullptr) return;
+    SDL_Rect dst{0, 0, l.w, l.h};
+    if (align == TTF_WRAPPED_ALIGN_LEFT)
+        dst.x = out.x + pad;
+    else if (align == TTF_WRAPPED_ALIGN_RIGHT)
+        dst.x = out.x + out.w - pad - l.w;
+    else
+        dst.x = out.x + (out.w - l.w) / 2;
+    if (style.valign == "top")
+        dst.y = out.y + pad;
+    else if (style.valign == "bottom")
+        dst.y = out.y + out.h - pad - l.h;
+    else
+        dst.y = out.y + (out.h - l.h) / 2;
+    SDL_SetTextureAlphaMod(l.texture, Mul(style.color.a, alpha));
+    SDL_RenderCopy(renderer_, l.texture, nullptr, &dst);
+}
+
+void ScenePainter::DrawText(const std::string& text, const ScreenRect& r, const TextStyle& style,
+                            float alpha) {
+    // Texts of the overlays: cached by their text, so a countdown makes one texture a second.
+    // The map node's address is the texture's key in the label cache.
+    const char& slot =
+        freeTexts_[text + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "")];
+    DrawLabel(&slot, text, r, style, 1.0f, alpha, 0.0f);
+}
+
+SDL_Texture* ScenePainter::SpriteTexture(const std::string& name, int w, int h, int& outW,
+                                         int& outH) {
+    const auto key = std::make_tuple(name, w, h);
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) {
+        it->second.lastUsed = paints_;
+        outW = it->second.w;
+        outH = it->second.h;
+        return it->second.texture;
+    }
+    if (missingSprites_.contains(name)) return nullptr;
+    namespace fs = std::filesystem;
+    // Plain names only: a sprite name never leaves the images folder.
+    const bool plain = !name.empty() && name.find('/') == std::string::npos && name[0] != '.';
+    SDL_Surface* s = nullptr;
+    if (plain) {
+        const fs::path base = fs::path(imageDir_) / name;
+        for (const char* ext : {".svg", ".png", ""}) {
+            const fs::path p = base.string() + ext;
+            std::error_code ec;
+            if (!fs::is_regular_file(p, ec)) continue;
+            const bool svg = p.extension() == ".svg";
+            SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb");
+            if (rw == nullptr) continue;
+            // Vector art is rasterised at the size it is drawn, so it stays sharp.
+            s = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+            SDL_RWclose(rw);
+            if (s != nullptr) break;
+        }
+    }
+    if (s == nullptr) {
+        missingSprites_[name] = true;
+        return nullptr;
+    }
+    SpriteEntry e;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    e.w = s->w;
+    e.h = s->h;
+    e.lastUsed = paints_;
+    SDL_FreeSurface(s);
+    if (e.texture != nullptr) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    sprites_[key] = e;
+    outW = e.w;
+    outH = e.h;
+    return e.texture;
+}
+
+void ScenePainter::DrawSprite(const std::string& name, const ScreenRect& r, float alpha,
+                              const Color* tint) {
+    const SDL_Rect out = ToOutput(r);
+    if (out.w <= 0 || out.h <= 0) return;
+    // Square art in a square box is the common case; rasterise at the box's smaller side.
+    const int side = std::min(out.w, out.h);
+    int tw = 0;
+    int th = 0;
+    SDL_Texture* t = SpriteTexture(name, side, side, tw, th);
+    if (t == nullptr || tw <= 0 || th <= 0) return;
+    const float fit = std::min(static_cast<float>(out.w) / tw, static_cast<float>(out.h) / th);
+    const int dw = static_cast<int>(std::lround(tw * fit));
+    const int dh = static_cast<int>(std::lround(th * fit));
+    const SDL_Rect dst{out.x + (out.w - dw) / 2, out.y + (out.h - dh) / 2, dw, dh};
+    if (tint != nullptr)
+        SDL_SetTextureColorMod(t, tint->r, tint->g, tint->b);
+    else
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, Mul(tint != nullptr ? tint->a : 255, alpha));
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
+    if (alpha <= 0.0f) return;
+    const ScreenRect r = RectOf(o);
+    const float radius = o.cornerRadius * o.Canvas()->canvasScale * o.scale;
+    if (o.hasRenderer && o.material != nullptr) FillRounded(r, radius, o.material->color, alpha);
+    if (o.imageColor) {
+        if (const std::string* sh = StyleOf(o, "shadow"); sh != nullptr && *sh == "true") {
+            const float d = 6.0f * o.scale;
+            FillRounded(ScreenRect{r.x, r.y - d, r.w, r.h}, radius, Color{0, 0, 0, 70}, alpha);
+        }
+        Color outline;
+        if (StyleColor(o, "outline", outline)) {
+            const float width = StyleNumber(o, "outline-width", 3.0f);
+            FillRounded(r, radius, outline, alpha);
+            const ScreenRect inner{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
+            FillRounded(inner, std::max(0.0f, radius - width), *o.imageColor, alpha);
+        } else {
+            FillRounded(r, radius, *o.imageColor, alpha);
+        }
+    }
+    if (!o.sprite.empty()) {
+        Color tint;
+        const bool tinted = StyleColor(o, "tint", tint);
+        DrawSprite(o.sprite, r, alpha, tinted ? &tint : nullptr);
+    }
+    if (o.label && !o.label->text.empty()) {
+        TextStyle st;
+        st.size = o.label->fontSize;
+        st.color = o.label->color;
+        st.bold = o.label->bold;
+        st.align = o.label->align;
+        if (const std::string* v = StyleOf(o, "valign")) st.valign = *v;
+        const float scale = o.Canvas()->canvasScale * o.scale;
+        DrawLabel(&o, o.label->text, r, st, scale, alpha, StyleNumber(o, "padding", 0.0f));
+    }
+}
+
+void ScenePainter::Paint(const Scene& scene) {
+    ++paints_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The game's navy behind everything (also the letterbox bars), so a scene without a
+    // background still looks like the game.
+    SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);
+    SDL_RenderClear(renderer_);
+
+    // Tree order puts parents before their children; an object's alpha multiplies down.
+    std::map<const SceneObject*, float> alphaOf;
+    for (const auto& owned : scene.objects) {
+        const SceneObject& o = *owned;
+        if (!o.shown) continue;
+        float a = std::clamp(o.alpha, 0.0f, 1.0f) *
+                  std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
+        if (o.parent != nullptr) {
+            auto it = alphaOf.find(o.parent);
+            if (it == alphaOf.end()) continue;  // a hidden ancestor hides the whole branch
+            a *= it->second;
+        }
+        alphaOf[&o] = a;
+        PaintObject(o, a);
+    }
+    EvictStale();
+}
+
+void ScenePainter::PaintOverlays(const Overlays& ov) {
+    if (ov.banner && ov.bannerHeight > 0.0f) {
+        const ScreenRect strip{0, 0, kScreenWidth, ov.bannerHeight};
+        FillRounded(strip, 0, Color{0xF5, 0xF1, 0xE6, 255});
+        FillRounded(ScreenRect{0, ov.bannerHeight - 2, kScreenWidth, 2}, 0,
+                    Color{0x9A, 0xA6, 0xC8, 255});
+        TextStyle st;
+        st.size = 22;
+        st.color = Color{0x1B, 0x24, 0x40, 255};
+        st.bold = true;
+        DrawText("Advertisement", strip, st);
+    }
+    if (ov.covering) {
+        FillRounded(ScreenRect{0, 0, kScreenWidth, kScreenHeight}, 0, Color{0x0B, 0x16, 0x30, 255});
+        FillRounded(ScreenRect{80, 420, 560, 440}, 28, Color{0x2A, 0x35, 0x58, 255});
+        TextStyle title;
+        title.size = 40;
+        title.bold = true;
+        title.color = Color{0xFF, 0xFF, 0xFF, 255};
+        DrawText("Advertisement", ScreenRect{80, 740, 560, 80}, title);
+        TextStyle count;
+        count.size = 120;
+        count.bold = true;
+        count.color = Color{0xFF, 0xD1, 0x66, 255};
+        DrawText(ov.secondsLeft > 0 ? std::to_string(ov.secondsLeft) : "\xE2\x9C\x93",
+                 ScreenRect{80, 540, 560, 200}, count);
+        TextStyle caption;
+        caption.size = 24;
+        caption.color = Color{0x9A, 0xA6, 0xC8, 255};
+        DrawText(ov.secondsLeft > 0 ? "Your reward is on its way" : "Reward earned",
+                 ScreenRect{80, 460, 560, 60}, caption);
+        if (ov.close.w > 0 && ov.close.h > 0) {
+            FillRounded(ov.close, std::min(ov.close.w, ov.close.h) / 2,
+                        Color{0xEF, 0x47, 0x6F, 255});
+            TextStyle x;
+            x.size = ov.close.h * 0.5f;
+            x.bold = true;
+            x.color = Color{0xFF, 0xFF, 0xFF, 255};
+            DrawText("\xC3\x97", ov.close, x);
+        }
+    }
+    if (!ov.notice.empty() && ov.noticeAlpha > 0.0f) {
+        const float bottom = ov.banner ? ov.bannerHeight + 24 : 40;
+        const ScreenRect box{60, bottom, 600, 90};
+        FillRounded(box, 24, Color{0x0B, 0x16, 0x30, 230}, ov.noticeAlpha);
+        TextStyle st;
+        st.size = 22;
+        st.color = Color{0xE8, 0xEC, 0xF8, 255};
+        DrawText(ov.notice, box, st, ov.noticeAlpha);
+    }
+}
+
+void ScenePainter::EvictStale() {
+    if (paints_ % 120 != 0) return;
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (paints_ - it->second.lastUsed > kStalePaints) {
+            SDL_DestroyTexture(it->second.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = freeTexts_.begin(); it != freeTexts_.end();) {
+        if (!labels_.contains(&it->second)) {
+            it = freeTexts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (paints_ - it->second.lastUsed > kStalePaints) {
+            SDL_DestroyTexture(it->second.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::uint64_t SceneSignature(const Scene& scene) {
+    std::uint64_t h = 1469598103934665603ULL;
+    Mix(h, reinterpret_cast<std::uintptr_t>(&scene));
+    for (const auto& owned : scene.objects) {
+        const SceneObject& o = *owned;
+        if (!o.ShownInHierarchy()) continue;
+        Mix(h, reinterpret_cast<std::uintptr_t>(&o));
+        const Vec3 c = o.ScreenCenter();
+        const Vec2 s = o.ScreenSize();
+        MixFloat(h, c.x);
+        MixFloat(h, c.y);
+        MixFloat(h, s.x);
+        MixFloat(h, s.y);
+        MixFloat(h, o.alpha);
+        MixFloat(h, o.cornerRadius);
+        if (o.imageColor) MixColor(h, *o.imageColor);
+        if (o.material != nullptr) MixColor(h, o.material->color);
+        MixString(h, o.sprite);
+        if (o.label) {
+            MixString(h, o.label->text);
+            MixFloat(h, o.label->fontSize);
+            MixColor(h, o.label->color);
+            MixString(h, o.label->align);
+            Mix(h, o.label->bold ? 1 : 0);
+        }
+    }
+    return h;
+}
+
+}  // namespace zk

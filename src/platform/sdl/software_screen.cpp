@@ -1,0 +1,167 @@
+#include "platform/sdl/software_screen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "platform/files.h"
+
+namespace zk {
+
+namespace {
+
+// An SDL_RWops that appends what is written to a byte vector.
+struct VectorSink {
+    static SDL_RWops* Make(std::vector<std::uint8_t>* out) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (rw == nullptr) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = out;
+        rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(Bytes(ctx).size()); };
+        rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+            // libpng only asks where it is; an append-only sink is always at its end.
+            if (whence == RW_SEEK_CUR || whence == RW_SEEK_END)
+                return static_cast<Sint64>(Bytes(ctx).size());
+            return -1;
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            Bytes(ctx).insert(Bytes(ctx).end(), p, p + size * num);
+            return num;
+        };
+        rw->close = [](SDL_RWops* ctx) -> int {
+            SDL_FreeRW(ctx);
+            return 0;
+        };
+        return rw;
+    }
+    static std::vector<std::uint8_t>& Bytes(SDL_RWops* ctx) {
+        return *static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
+    }
+};
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> EncodeRgbPng(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+        return std::nullopt;
+    }
+    // A surface without an alpha mask makes SDL_image write plain RGB.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgb.data()),
+                                                        image.width, image.height, 24,
+                                                        image.width * 3, SDL_PIXELFORMAT_RGB24);
+    if (s == nullptr) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    SDL_RWops* sink = VectorSink::Make(&bytes);
+    const int rc = sink != nullptr ? IMG_SavePNG_RW(s, sink, 1) : -1;
+    SDL_FreeSurface(s);
+    if (rc != 0 || bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
+Image ResizeImage(const Image& image, int width, int height) {
+    if (image.width == width && image.height == height) return image;
+    Image out;
+    out.width = width;
+    out.height = height;
+    out.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    // Box filter over the source pixels each output pixel covers (the window's frame is
+    // usually an even multiple of the logical size).
+    const double sx = static_cast<double>(image.width) / width;
+    const double sy = static_cast<double>(image.height) / height;
+    for (int y = 0; y < height; ++y) {
+        const int y0 = static_cast<int>(y * sy);
+        const int y1 = std::max(y0 + 1, std::min(image.height, static_cast<int>((y + 1) * sy)));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = static_cast<int>(x * sx);
+            const int x1 = std::max(x0 + 1, std::min(image.width, static_cast<int>((x + 1) * sx)));
+            unsigned sum[3] = {0, 0, 0};
+            int n = 0;
+            for (int yy = y0; yy < y1 && yy < image.height; ++yy) {
+                for (int xx = x0; xx < x1 && xx < image.width; ++xx) {
+                    const std::size_t i = (static_cast<std::size_t>(yy) * image.width + xx) * 3;
+                    for (int c = 0; c < 3; ++c) sum[c] += image.rgb[i + c];
+                    ++n;
+                }
+            }
+            const std::size_t o = (static_cast<std::size_t>(y) * width + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                out.rgb[o + c] = static_cast<std::uint8_t>(n > 0 ? sum[c] / n : 0);
+        }
+    }
+    return out;
+}
+
+SoftwareScreen::SoftwareScreen(std::string imageDir) {
+    std::string error;
+    if (!InitSdl(false, error)) throw std::runtime_error(error);
+    if (imageDir.empty()) imageDir = DefaultResourceDir() + "/images";
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface_ == nullptr)
+        throw std::runtime_error(std::string("cannot make the frame: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        SDL_FreeSurface(surface_);
+        throw std::runtime_error(std::string("cannot make the software renderer: ") +
+                                 SDL_GetError());
+    }
+    painter_ = std::make_unique<ScenePainter>(renderer_, std::move(imageDir));
+    SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);
+    SDL_RenderClear(renderer_);
+}
+
+SoftwareScreen::~SoftwareScreen() {
+    painter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+void SoftwareScreen::Draw(const Scene& scene) {
+    painter_->Paint(scene);
+    if (overlays_) painter_->PaintOverlays(*overlays_);
+    SDL_RenderFlush(renderer_);
+    ++frames_;
+}
+
+std::function<void(const Scene&)> SoftwareScreen::Drawer() {
+    return [this](const Scene& scene) { Draw(scene); };
+}
+
+std::optional<Image> SoftwareScreen::CaptureFrame() {
+    Image image;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
+    image.rgb.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+    SDL_RenderFlush(renderer_);
+    if (SDL_ConvertPixels(kScreenWidth, kScreenHeight, surface_->format->format, surface_->pixels,
+                          surface_->pitch, SDL_PIXELFORMAT_RGB24, image.rgb.data(),
+                          kScreenWidth * 3) != 0) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<std::vector<std::uint8_t>> SoftwareScreen::EncodePng(const Image& image) {
+    return EncodeRgbPng(image);
+}
+
+bool SoftwareScreen::SavePng(const std::string& path, std::string* error) {
+    std::string why;
+    auto fail = [&](std::string reason) {
+        if (error != nullptr) *error = std::move(reason);
+        return false;
+    };
+    const std::optional<Image> frame = CaptureFrame();
+    if (!frame) return fail("cannot read the frame: " + std::string(SDL_GetError()));
+    const auto png = EncodePng(*frame);
+    if (!png) return fail("cannot encode the PNG: " + std::string(SDL_GetError()));
+    DirCacheFiles writer{std::string()};
+    if (!writer.WriteAllBytes(path, *png, why)) return fail(why);
+    return true;
+}
+
+}  // namespace zk
