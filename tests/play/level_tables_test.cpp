@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
 
+#include "board_fixture.h"
 #include "platform/files.h"
 #include "play/difficulty.h"
 #include "play/level_gen.h"
@@ -91,6 +93,51 @@ TEST_P(ShippedTable, TheGeneratorWritesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ShippedTable, ::testing::ValuesIn(kDifficulties), NameOf);
+
+// The board itself, set up level by level: it shows the checker's code and rows (in the row
+// order it draws), and a challenge right after the counter wrapped shows the last level.
+class BoardPlaysTable : public BoardFixture, public ::testing::WithParamInterface<DifficultyInfo> {
+protected:
+    // The code and the clue rows shown, the rows sorted: the board shuffles them.
+    std::optional<Puzzle> Shown(int length) {
+        Puzzle p;
+        p.code = probe->CodeText(length);
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 1; c <= length; ++c) {
+                p.rows[static_cast<std::size_t>(r)] += Text(CellName(4 * r + c));
+            }
+        }
+        std::sort(p.rows.begin(), p.rows.end());
+        return p;
+    }
+    static std::optional<Puzzle> Sorted(std::optional<Puzzle> p) {
+        if (p) std::sort(p->rows.begin(), p->rows.end());
+        return p;
+    }
+};
+
+TEST_P(BoardPlaysTable, EveryLevelAsTheCheckerReadsIt) {
+    const DifficultyInfo& info = GetParam();
+    DirTextResources files(ZK_RESOURCE_DIR);
+    const TableReport report = CheckTable(files, info);
+    ASSERT_EQ(report.levels.size(), static_cast<std::size_t>(info.levelCount) + 1);
+    const std::string handler = std::string(DifficultyName(info.difficulty)) + "Level";
+    for (std::int32_t n = 0; n <= info.levelCount; ++n) {
+        platform.memorySettings.SetInt(info.levelCounterKey, n);
+        ASSERT_TRUE(Call(handler)) << "level " << n;
+        ASSERT_EQ(Shown(info.codeLength), Sorted(report.levels[static_cast<std::size_t>(n)]))
+            << "level " << n;
+    }
+
+    platform.memorySettings.SetInt(info.levelCounterKey, 1);
+    probe->SetChallengeFriends(true);
+    ASSERT_TRUE(Call(handler));
+    EXPECT_EQ(probe->Lvl1(), 0);
+    EXPECT_EQ(Shown(info.codeLength), Sorted(report.levels.back()))
+        << "a challenge after the wrap shows level " << info.levelCount;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BoardPlaysTable, ::testing::ValuesIn(kDifficulties), NameOf);
 
 // --- the checker on broken tables ------------------------------------------------------------
 
