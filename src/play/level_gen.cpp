@@ -3,10 +3,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "play/level_table.h"
-#include "play/solver.h"
 #include "platform/errors.h"
 #include "platform/xml_tree.h"
+#include "play/level_table.h"
+#include "play/solver.h"
 
 namespace zk::levels {
 
@@ -114,7 +114,8 @@ bool DistinctDigits(std::string_view digits, int length) {
 
 std::string KeyText(const XmlElement& element) {
     std::string text = element.MarkupText();
-    for (const std::string_view tag : {std::string_view("<string>"), std::string_view("</string>")}) {
+    for (const std::string_view tag :
+         {std::string_view("<string>"), std::string_view("</string>")}) {
         for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
             text.erase(at, tag.size());
         }
@@ -216,7 +217,8 @@ std::string TableText(const std::vector<Puzzle>& puzzles, int codeLength) {
     out.reserve(puzzles.size() * (60 + 24 * static_cast<std::size_t>(codeLength)));
     for (std::size_t n = 0; n < puzzles.size(); ++n) {
         const auto value = EncodeValue(puzzles[n]);
-        if (!value) throw std::logic_error("levelgen: a puzzle holds a character that is not a digit");
+        if (!value)
+            throw std::logic_error("levelgen: a puzzle holds a character that is not a digit");
         out += "  <row><string>";
         out += LevelKey(static_cast<std::int32_t>(n));
         out += "</string><string>";
@@ -253,7 +255,8 @@ TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
             if (strings.empty()) continue;  // the lookups below report it
             const std::string key = KeyText(strings[0]);
             if (!keys.insert(key).second) {
-                problem("row " + std::to_string(report.rows) + " repeats the key of an earlier row");
+                problem("row " + std::to_string(report.rows) +
+                        " repeats the key of an earlier row");
             } else if (!levelOfKey.count(key)) {
                 problem("row " + std::to_string(report.rows) + " has a key that no level uses");
             }
@@ -289,7 +292,8 @@ TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
         report.levels[static_cast<std::size_t>(n)] = p;
         const std::string digits = " (" + DigitsLine(*p) + ")";
 
-        if (!DistinctDigits(p->code, info.codeLength)) problem(level + "code digits repeat" + digits);
+        if (!DistinctDigits(p->code, info.codeLength))
+            problem(level + "code digits repeat" + digits);
         for (std::size_t k = 0; k < 5; ++k) {
             const std::string row = "row " + std::to_string(k + 1);
             if (!DistinctDigits(p->rows[k], info.codeLength)) {

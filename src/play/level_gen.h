@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "play/difficulty.h"
 #include "platform/services.h"
+#include "play/difficulty.h"
 
 namespace zk::levels {
 

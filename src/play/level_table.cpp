@@ -35,13 +35,20 @@ constexpr std::array<std::string_view, 10> kDigits{"0", "1", "2", "3", "4",
 
 const Tokens& TokensOf(TokenTable table) {
     switch (table) {
-        case TokenTable::Game: return kGameTokens;
-        case TokenTable::Ans: return kAnsTokens;
-        case TokenTable::Q1: return kQ1Tokens;
-        case TokenTable::Q2: return kQ2Tokens;
-        case TokenTable::Q3: return kQ3Tokens;
-        case TokenTable::Q4: return kQ4Tokens;
-        case TokenTable::Q5: return kQ5Tokens;
+        case TokenTable::Game:
+            return kGameTokens;
+        case TokenTable::Ans:
+            return kAnsTokens;
+        case TokenTable::Q1:
+            return kQ1Tokens;
+        case TokenTable::Q2:
+            return kQ2Tokens;
+        case TokenTable::Q3:
+            return kQ3Tokens;
+        case TokenTable::Q4:
+            return kQ4Tokens;
+        case TokenTable::Q5:
+            return kQ5Tokens;
     }
     return kGameTokens;
 }
@@ -49,13 +56,23 @@ const Tokens& TokensOf(TokenTable table) {
 // The markup of a "string" element without its own tags, as the board reads it: every
 // "<string>" goes first, then every "</string>". Compacts in place, no extra allocation.
 std::string StripStringTags(std::string text) {
-    for (const std::string_view tag : {std::string_view("<string>"), std::string_view("</string>")}) {
+    constexpr std::string_view open = "<string>";
+    constexpr std::string_view close = "</string>";
+    // A plain element: its own two tags and no other markup in between.
+    if (text.size() >= open.size() + close.size() && text.starts_with(open) &&
+        text.ends_with(close) && text.find('<', open.size()) == text.size() - close.size()) {
+        text.resize(text.size() - close.size());
+        text.erase(0, open.size());
+        return text;
+    }
+    for (const std::string_view tag :
+         {std::string_view("<string>"), std::string_view("</string>")}) {
         std::size_t at = text.find(tag);
         if (at == std::string::npos) continue;
         std::size_t write = at;
         std::size_t read = at;
         while (read < text.size()) {
-            if (text.compare(read, tag.size(), tag) == 0) {
+            if (text[read] == '<' && text.compare(read, tag.size(), tag) == 0) {
                 read += tag.size();
             } else {
                 text[write++] = text[read++];
@@ -98,8 +115,9 @@ std::string LevelKey(std::int32_t level) {
     for (int place = 1; place <= 2; ++place) {
         const std::int32_t threshold = place == 1 ? 10 : 100;
         if (level >= threshold) {
-            if (auto part = DigitToToken(TokenTable::Game,
-                                         std::string_view(s).substr(static_cast<std::size_t>(place), 1))) {
+            if (auto part =
+                    DigitToToken(TokenTable::Game,
+                                 std::string_view(s).substr(static_cast<std::size_t>(place), 1))) {
                 key += *part;
             }
         } else {
@@ -111,20 +129,19 @@ std::string LevelKey(std::int32_t level) {
 
 std::optional<std::string> LookUpText(std::string_view tableText, std::string_view key) {
     const XmlDocument doc = XmlDocument::Parse(tableText);
-    const XmlElement root = doc.Root("document");
+    const std::vector<XmlElement> rows = doc.Root("document").Children("row");
+    // The last row with the key wins, so the rows are read from the end: once one matches,
+    // the rows before it are only checked for their two "string" elements. Every row is still
+    // checked, so one broken row fails every lookup, wherever it stands.
     std::optional<XmlElement> match;
-    std::size_t rowNumber = 0;
-    // Every row is walked, so one broken row fails every lookup, not only the ones after it.
-    for (const XmlElement& row : root.Children("row")) {
-        ++rowNumber;
-        const std::vector<XmlElement> strings = row.Children("string");
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const std::vector<XmlElement> strings = rows[i].Children("string");
         if (strings.size() < 2) {
-            throw ResourceError("level table row " + std::to_string(rowNumber) +
+            throw ResourceError("level table row " + std::to_string(i + 1) +
                                 " has fewer than two \"string\" elements");
         }
-        if (StripStringTags(strings[0].MarkupText()) == key) match = strings[1];
+        if (!match && StripStringTags(strings[0].MarkupText()) == key) match = strings[1];
     }
-    // Only the winning row's value is ever needed; reading it once keeps the walk cheap.
     if (!match) return std::nullopt;
     return StripStringTags(match->MarkupText());
 }

@@ -62,11 +62,16 @@ RowScore ScoreRow(std::string_view row, std::string_view code) {
 
 RowScore ScoreOfKind(HintKind kind) {
     switch (kind) {
-        case HintKind::OneRightPlace: return RowScore{1, 0};
-        case HintKind::OneWrongPlace: return RowScore{0, 1};
-        case HintKind::TwoWrongPlace: return RowScore{0, 2};
-        case HintKind::NoneRight: return RowScore{0, 0};
-        case HintKind::TwoRightPlace: return RowScore{2, 0};
+        case HintKind::OneRightPlace:
+            return RowScore{1, 0};
+        case HintKind::OneWrongPlace:
+            return RowScore{0, 1};
+        case HintKind::TwoWrongPlace:
+            return RowScore{0, 2};
+        case HintKind::NoneRight:
+            return RowScore{0, 0};
+        case HintKind::TwoRightPlace:
+            return RowScore{2, 0};
     }
     return RowScore{-1, -1};  // no row scores this
 }

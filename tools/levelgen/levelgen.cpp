@@ -16,20 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
 #include "play/difficulty.h"
 #include "play/level_gen.h"
 #include "play/level_table.h"
-#include "platform/services.h"
 
 namespace {
 
 const char* DifficultyName(zk::Difficulty d) {
     switch (d) {
-        case zk::Difficulty::Beginner: return "Beginner";
-        case zk::Difficulty::Easy: return "Easy";
-        case zk::Difficulty::Difficult: return "Difficult";
-        case zk::Difficulty::Insane: return "Insane";
-        default: return "?";
+        case zk::Difficulty::Beginner:
+            return "Beginner";
+        case zk::Difficulty::Easy:
+            return "Easy";
+        case zk::Difficulty::Difficult:
+            return "Difficult";
+        case zk::Difficulty::Insane:
+            return "Insane";
+        default:
+            return "?";
     }
 }
 
@@ -121,8 +126,8 @@ int Check(const std::filesystem::path& root) {
     int status = 0;
     for (const auto& info : zk::kDifficulties) {
         const zk::levels::TableReport report = zk::levels::CheckTable(resources, info);
-        std::cout << info.tableResource << " (" << DifficultyName(info.difficulty) << "): "
-                  << report.rows << " rows, levels 0.." << info.levelCount << ", "
+        std::cout << info.tableResource << " (" << DifficultyName(info.difficulty)
+                  << "): " << report.rows << " rows, levels 0.." << info.levelCount << ", "
                   << report.distinctPuzzles << " distinct puzzles, codes that fit a level:";
         for (const auto& [codes, levels] : report.fittingCodes) {
             std::cout << ' ' << codes << (codes == 1 ? " code" : " codes") << " in " << levels
