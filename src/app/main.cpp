@@ -40,7 +40,8 @@ int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
     } catch (const std::exception& e) {
         return Stop(std::string("cannot load the scene: ") + e.what(), false);
     }
-    runner.Frames(cl.frames.value_or(cl.script.empty() ? 1 : 0));
+    // One frame by default, so a script starts on the scene as the window first shows it.
+    runner.Frames(cl.frames.value_or(1));
     if (!cl.script.empty()) {
         std::ios::sync_with_stdio(true);
         if (cl.script == "-") {
@@ -53,7 +54,8 @@ int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
     }
     if (!cl.screenshot.empty()) {
         std::string error;
-        if (!runner.Screenshot(cl.screenshot, error)) return Stop("cannot write the screenshot: " + error, false);
+        if (!runner.Screenshot(cl.screenshot, error))
+            return Stop("cannot write the screenshot: " + error, false);
     }
     return 0;
 }

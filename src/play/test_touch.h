@@ -61,6 +61,8 @@ private:
 
     // Set-up.
     void SetUp(std::int32_t difficulty);
+    // The set-up of `LevelOpt`; nothing for a value outside 1..4.
+    void SetUpCurrentDifficulty();
     void CheckLifeBalance();
     void SetScreen(float fy1, float fy2, float fy3, float fy4, float fy5, float fy6, float fy7,
                    float fy8, float fy9, float fy10, float fy11, float fw1, float fh1, float fx1,

@@ -23,13 +23,7 @@ void TestTouch::HintChallenge() {
 void TestTouch::ChallengeFreinds() {
     challengeFriends = true;
     try {
-        switch (LevelOpt) {
-            case 1: BeginnerLevel(); break;
-            case 2: EasyLevel(); break;
-            case 3: DifficultLevel(); break;
-            case 4: InsaneLevel(); break;
-            default: break;
-        }
+        SetUpCurrentDifficulty();
     } catch (...) {
         // No picture without the level: the starting panel stays, and neither flag may
         // steer a later set-up or restore.

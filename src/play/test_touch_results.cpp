@@ -148,13 +148,7 @@ void TestTouch::RequestBanner() {
 }
 
 void TestTouch::PlayNext() {
-    switch (LevelOpt) {
-        case 1: BeginnerLevel(); break;
-        case 2: EasyLevel(); break;
-        case 3: DifficultLevel(); break;
-        case 4: InsaneLevel(); break;
-        default: break;
-    }
+    SetUpCurrentDifficulty();
     CloseBannerAds();
 }
 

@@ -162,6 +162,10 @@ void TestTouch::EasyLevel() { SetUp(static_cast<std::int32_t>(Difficulty::Easy))
 void TestTouch::DifficultLevel() { SetUp(static_cast<std::int32_t>(Difficulty::Difficult)); }
 void TestTouch::InsaneLevel() { SetUp(static_cast<std::int32_t>(Difficulty::Insane)); }
 
+void TestTouch::SetUpCurrentDifficulty() {
+    if (InfoOf(LevelOpt) != nullptr) SetUp(LevelOpt);
+}
+
 void TestTouch::SetUp(std::int32_t difficulty) {
     const DifficultyInfo* info = InfoOf(difficulty);
     if (info == nullptr) return;

@@ -51,13 +51,11 @@ void RewardedAds::VideoButton(int kind) {
         return;
     }
     text1.SetText(kRetry);
-    cv[0].Show();
     if (kind == 1 || kind == 2) {
-        cv[1].Hide();
-        cv[2].Hide();
-        cv[3].Hide();
-    } else if (kind == 3) {
-        ThemePickUp1();
+        ShowMessageOverBoard();
+    } else {
+        cv[0].Show();
+        if (kind == 3) ThemePickUp1();
     }
 }
 
@@ -74,17 +72,11 @@ void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
         case 1:
             Settings().SetInt(LivesKey, 3);
             text1.SetText("Lives successfully loaded");
-            cv[0].Show();
-            cv[1].Hide();
-            cv[2].Hide();
-            cv[3].Hide();
+            ShowMessageOverBoard();
             break;
         case 2:
             HintMoveAhead1();
-            cv[4].Hide();
-            cv[2].Hide();
-            cv[3].Hide();
-            cv[5].Show();
+            ShowHintResult();
             break;
         case 3: {
             const std::int32_t slot = ParseLabelNumber(newtheme.Text());
@@ -117,24 +109,15 @@ void RewardedAds::HandleRewardedAdClosed(RewardedVideo&) {
                 text1.SetText(kWatchAll);
                 RequestRewardedAd();
             }
-            cv[0].Show();
-            cv[1].Hide();
-            cv[2].Hide();
-            cv[3].Hide();
+            ShowMessageOverBoard();
             break;
         case 2:
             if (cond1) {
-                cv[4].Hide();
-                cv[2].Hide();
-                cv[3].Hide();
-                cv[5].Show();
+                ShowHintResult();
             } else {
                 text1.SetText(kWatchAll);
                 RequestRewardedAd();
-                cv[0].Show();
-                cv[1].Hide();
-                cv[2].Hide();
-                cv[3].Hide();
+                ShowMessageOverBoard();
             }
             cv[4].Hide();
             break;
@@ -168,10 +151,7 @@ void RewardedAds::HandleRewardedAdFailedToShow(RewardedVideo&, const std::string
     switch (watchVideoScn) {
         case 1:
             text1.SetText(kRetry);
-            cv[0].Show();
-            cv[1].Hide();
-            cv[2].Hide();
-            cv[3].Hide();
+            ShowMessageOverBoard();
             break;
         case 2:
             text1.SetText(kRetry);
@@ -198,6 +178,20 @@ void RewardedAds::HandleRewardedAdFailedToShow(RewardedVideo&, const std::string
 
 void RewardedAds::HandleRewardedAdFailedToLoad(RewardedVideo&, const std::string&) {
     RequestRewardedAd();
+}
+
+void RewardedAds::ShowMessageOverBoard() {
+    cv[0].Show();
+    cv[1].Hide();
+    cv[2].Hide();
+    cv[3].Hide();
+}
+
+void RewardedAds::ShowHintResult() {
+    cv[4].Hide();
+    cv[2].Hide();
+    cv[3].Hide();
+    cv[5].Show();
 }
 
 void RewardedAds::OKBtnTransition() {

@@ -36,6 +36,10 @@ private:
     void ThemePickUp1();
     void SetThemeExpiry(int newTheme1);
     void VideoButton(int kind);
+    // The message panel over the failure panel and the game screens.
+    void ShowMessageOverBoard();
+    // The hint-result panel in place of the hint offer and the game screens.
+    void ShowHintResult();
 
     UiText text1;
     UiText newtheme;

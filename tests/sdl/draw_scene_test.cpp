@@ -76,10 +76,11 @@ TEST_F(DrawSceneTest, ObjectsShowTheirColoursAtTheirCentres) {
     ASSERT_EQ(img->width, 720);
     ASSERT_EQ(img->height, 1280);
     EXPECT_TRUE(Near(PixelAt(*img, Center("Slot")), {0xFF, 0xD1, 0x66}));
-    EXPECT_TRUE(Near(PixelAt(*img, Center("Swatch")), {0x3A, 0x86, 0xFF}));   // renderer material
-    EXPECT_TRUE(Near(PixelAt(*img, Vec2{20, 20}), {0x1B, 0x24, 0x40}));       // background
+    EXPECT_TRUE(Near(PixelAt(*img, Center("Swatch")), {0x3A, 0x86, 0xFF}));  // renderer material
+    EXPECT_TRUE(Near(PixelAt(*img, Vec2{20, 20}), {0x1B, 0x24, 0x40}));      // background
     // Half-transparent white over navy.
-    EXPECT_TRUE(Near(PixelAt(*img, Center("Faded")), {(0xFF + 0x1B) / 2, (0xFF + 0x24) / 2, (0xFF + 0x40) / 2}, 4));
+    EXPECT_TRUE(Near(PixelAt(*img, Center("Faded")),
+                     {(0xFF + 0x1B) / 2, (0xFF + 0x24) / 2, (0xFF + 0x40) / 2}, 4));
     // A hidden object leaves the background visible.
     EXPECT_TRUE(Near(PixelAt(*img, Center("Hidden")), {0x1B, 0x24, 0x40}));
     // Rounded corners: the panel's very corner pixel is the background, not the panel.
@@ -114,7 +115,7 @@ TEST_F(DrawSceneTest, LabelsDrawTextInsideTheirRectangles) {
 TEST_F(DrawSceneTest, ALabelIsRenderedAgainOnlyWhenItChanges) {
     screen_.Draw(*scene_);
     const long first = screen_.Painter().LabelRenders();
-    EXPECT_EQ(first, 4);  // Title, Cell, Hint, PlayButton
+    EXPECT_EQ(first, 4);                             // Title, Cell, Hint, PlayButton
     scene_->FindAny("Cell")->localPosition.x += 10;  // moving keeps the texture
     screen_.Draw(*scene_);
     EXPECT_EQ(screen_.Painter().LabelRenders(), first);
@@ -146,7 +147,9 @@ TEST_F(DrawSceneTest, ScreenshotIsA24BitPngThatASecondCaptureReplacesWhole) {
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(bytes[1], 'P');
     // IHDR: width, height, bit depth 8, colour type 2 (RGB, no alpha).
-    auto be32 = [&](int at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
+    auto be32 = [&](int at) {
+        return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    };
     EXPECT_EQ(be32(16), 720);
     EXPECT_EQ(be32(20), 1280);
     EXPECT_EQ(bytes[24], 8);

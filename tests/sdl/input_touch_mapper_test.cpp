@@ -10,8 +10,21 @@ namespace {
 
 // A step of a case: an event to feed, or a frame boundary ('|').
 struct Step {
-    enum Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, SynthMouseDown,
-                SynthMouseUp, SynthFingerDown, SynthFingerUp, SecondFingerDown, FocusLost, Frame };
+    enum Kind {
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        SynthMouseDown,
+        SynthMouseUp,
+        SynthFingerDown,
+        SynthFingerUp,
+        SecondFingerDown,
+        FocusLost,
+        Frame
+    };
     Kind kind;
     float x = 0;  // window points (mouse) or pixels of the 720 x 1280 window (fingers)
     float y = 0;
@@ -51,17 +64,39 @@ std::string Feed(const std::vector<Step>& steps) {
     std::string out;
     for (const Step& s : steps) {
         switch (s.kind) {
-            case Step::MouseDown: m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, s.x, s.y)); break;
-            case Step::MouseMove: m.Handle(Mouse(SDL_MOUSEMOTION, s.x, s.y)); break;
-            case Step::MouseUp: m.Handle(Mouse(SDL_MOUSEBUTTONUP, s.x, s.y)); break;
-            case Step::FingerDown: m.Handle(Finger(SDL_FINGERDOWN, s.x, s.y)); break;
-            case Step::FingerMove: m.Handle(Finger(SDL_FINGERMOTION, s.x, s.y)); break;
-            case Step::FingerUp: m.Handle(Finger(SDL_FINGERUP, s.x, s.y)); break;
-            case Step::SynthMouseDown: m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, s.x, s.y, SDL_TOUCH_MOUSEID)); break;
-            case Step::SynthMouseUp: m.Handle(Mouse(SDL_MOUSEBUTTONUP, s.x, s.y, SDL_TOUCH_MOUSEID)); break;
-            case Step::SynthFingerDown: m.Handle(Finger(SDL_FINGERDOWN, s.x, s.y, SDL_MOUSE_TOUCHID)); break;
-            case Step::SynthFingerUp: m.Handle(Finger(SDL_FINGERUP, s.x, s.y, SDL_MOUSE_TOUCHID)); break;
-            case Step::SecondFingerDown: m.Handle(Finger(SDL_FINGERDOWN, s.x, s.y, 1, 8)); break;
+            case Step::MouseDown:
+                m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, s.x, s.y));
+                break;
+            case Step::MouseMove:
+                m.Handle(Mouse(SDL_MOUSEMOTION, s.x, s.y));
+                break;
+            case Step::MouseUp:
+                m.Handle(Mouse(SDL_MOUSEBUTTONUP, s.x, s.y));
+                break;
+            case Step::FingerDown:
+                m.Handle(Finger(SDL_FINGERDOWN, s.x, s.y));
+                break;
+            case Step::FingerMove:
+                m.Handle(Finger(SDL_FINGERMOTION, s.x, s.y));
+                break;
+            case Step::FingerUp:
+                m.Handle(Finger(SDL_FINGERUP, s.x, s.y));
+                break;
+            case Step::SynthMouseDown:
+                m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, s.x, s.y, SDL_TOUCH_MOUSEID));
+                break;
+            case Step::SynthMouseUp:
+                m.Handle(Mouse(SDL_MOUSEBUTTONUP, s.x, s.y, SDL_TOUCH_MOUSEID));
+                break;
+            case Step::SynthFingerDown:
+                m.Handle(Finger(SDL_FINGERDOWN, s.x, s.y, SDL_MOUSE_TOUCHID));
+                break;
+            case Step::SynthFingerUp:
+                m.Handle(Finger(SDL_FINGERUP, s.x, s.y, SDL_MOUSE_TOUCHID));
+                break;
+            case Step::SecondFingerDown:
+                m.Handle(Finger(SDL_FINGERDOWN, s.x, s.y, 1, 8));
+                break;
             case Step::FocusLost: {
                 SDL_Event e{};
                 e.type = SDL_WINDOWEVENT;
@@ -100,7 +135,9 @@ struct Case {
 
 class TouchMapperCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(TouchMapperCases, GiveTheRightPhases) { EXPECT_EQ(Feed(GetParam().steps), GetParam().expected); }
+TEST_P(TouchMapperCases, GiveTheRightPhases) {
+    EXPECT_EQ(Feed(GetParam().steps), GetParam().expected);
+}
 
 // Window y 1180 is screen y 100 (origin bottom left).
 INSTANTIATE_TEST_SUITE_P(
@@ -114,27 +151,63 @@ INSTANTIATE_TEST_SUITE_P(
              {{Step::MouseDown, 10, 1180}, {Step::MouseUp, 12, 1180}, F, F, F},
              "B(10,100) E(12,100) -"},
         Case{"TwoClicksWithinOneFrame",
-             {{Step::MouseDown, 10, 1180}, {Step::MouseUp, 10, 1180}, {Step::MouseDown, 50, 1180},
-              {Step::MouseUp, 50, 1180}, F, F, F, F, F},
+             {{Step::MouseDown, 10, 1180},
+              {Step::MouseUp, 10, 1180},
+              {Step::MouseDown, 50, 1180},
+              {Step::MouseUp, 50, 1180},
+              F,
+              F,
+              F,
+              F,
+              F},
              "B(10,100) E(10,100) B(50,100) E(50,100) -"},
         Case{"DragCoalescesMovesPerFrame",
-             {{Step::MouseDown, 0, 1280}, F, {Step::MouseMove, 5, 1280}, {Step::MouseMove, 9, 1270}, F, F,
-              {Step::MouseUp, 20, 1260}, F},
+             {{Step::MouseDown, 0, 1280},
+              F,
+              {Step::MouseMove, 5, 1280},
+              {Step::MouseMove, 9, 1270},
+              F,
+              F,
+              {Step::MouseUp, 20, 1260},
+              F},
              "B(0,0) M(9,10) S E(20,20)"},
-        Case{"MotionWithoutAPressIsNoTouch", {{Step::MouseMove, 5, 5}, F, {Step::MouseUp, 5, 5}, F}, "- -"},
+        Case{"MotionWithoutAPressIsNoTouch",
+             {{Step::MouseMove, 5, 5}, F, {Step::MouseUp, 5, 5}, F},
+             "- -"},
         Case{"FingerTap",
-             {{Step::FingerDown, 360, 640}, F, {Step::FingerMove, 370, 640}, F, {Step::FingerUp, 370, 640}, F, F},
+             {{Step::FingerDown, 360, 640},
+              F,
+              {Step::FingerMove, 370, 640},
+              F,
+              {Step::FingerUp, 370, 640},
+              F,
+              F},
              "B(360,640) M(370,640) E(370,640) -"},
         Case{"SynthMouseFromFingerIsNotCountedTwice",
-             {{Step::FingerDown, 100, 1180}, {Step::SynthMouseDown, 100, 1180}, F,
-              {Step::FingerUp, 100, 1180}, {Step::SynthMouseUp, 100, 1180}, F, F},
+             {{Step::FingerDown, 100, 1180},
+              {Step::SynthMouseDown, 100, 1180},
+              F,
+              {Step::FingerUp, 100, 1180},
+              {Step::SynthMouseUp, 100, 1180},
+              F,
+              F},
              "B(100,100) E(100,100) -"},
         Case{"SynthFingerFromMouseIsNotCountedTwice",
-             {{Step::MouseDown, 100, 1180}, {Step::SynthFingerDown, 100, 1180}, F,
-              {Step::SynthFingerUp, 100, 1180}, {Step::MouseUp, 100, 1180}, F, F},
+             {{Step::MouseDown, 100, 1180},
+              {Step::SynthFingerDown, 100, 1180},
+              F,
+              {Step::SynthFingerUp, 100, 1180},
+              {Step::MouseUp, 100, 1180},
+              F,
+              F},
              "B(100,100) E(100,100) -"},
         Case{"SecondFingerIsIgnored",
-             {{Step::FingerDown, 100, 1180}, F, {Step::SecondFingerDown, 500, 500}, F, {Step::FingerUp, 100, 1180}, F},
+             {{Step::FingerDown, 100, 1180},
+              F,
+              {Step::SecondFingerDown, 500, 500},
+              F,
+              {Step::FingerUp, 100, 1180},
+              F},
              "B(100,100) S E(100,100)"},
         Case{"FocusLostCancels",
              {{Step::MouseDown, 10, 1180}, F, {Step::FocusLost}, F, {Step::MouseUp, 10, 1180}, F},

@@ -17,26 +17,21 @@
 #include <string>
 #include <vector>
 
+#include "play/solver.h"
+
 namespace {
 
 using Triple = std::array<int, 3>;
 
-struct Counts {
-    int inPlace = 0;
-    int elsewhere = 0;
-    bool operator==(const Counts&) const = default;
-};
+using Counts = zk::levels::RowScore;
 
+// The same scoring as the main board's level tables.
 Counts Score(const Triple& code, const Triple& row) {
-    Counts c;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            if (row[i] != code[j]) continue;
-            if (i == j) ++c.inPlace;
-            else ++c.elsewhere;
-        }
-    }
-    return c;
+    auto text = [](const Triple& t) {
+        return std::string{static_cast<char>('0' + t[0]), static_cast<char>('0' + t[1]),
+                           static_cast<char>('0' + t[2])};
+    };
+    return zk::levels::ScoreRow(text(row), text(code));
 }
 
 std::vector<Triple> AllCodes() {

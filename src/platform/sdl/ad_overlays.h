@@ -21,7 +21,8 @@ std::uint64_t OverlaySignature(const Overlays& overlays);
 // Forwards to a service made later; until then nothing may use it.
 class DeferredVideoService : public RewardedVideoService {
 public:
-    explicit DeferredVideoService(std::unique_ptr<LocalRewardedVideoService>& target) : target_(target) {}
+    explicit DeferredVideoService(std::unique_ptr<LocalRewardedVideoService>& target)
+        : target_(target) {}
     void Initialize(std::function<void()> done) override { target_->Initialize(std::move(done)); }
     void Initialize(const std::string& appId) override { target_->Initialize(appId); }
     std::shared_ptr<RewardedVideo> CreateRewardedVideo(const std::string& adUnitId) override {

@@ -40,9 +40,11 @@ std::optional<LocalTime> ParseClockText(const std::string& text) {
 }
 
 std::string Usage() {
-    return "usage: zerkamo [--scene NAME] [--record FILE] [--cache DIR] [--seed N] [--ads-offline]\n"
+    return "usage: zerkamo [--scene NAME] [--record FILE] [--cache DIR] [--seed N] "
+           "[--ads-offline]\n"
            "               [--set NAME=VALUE]...\n"
-           "       zerkamo --headless [those options] [--dt SECONDS] [--clock \"MM/dd/yyyy HH:mm:ss\"]\n"
+           "       zerkamo --headless [those options] [--dt SECONDS] [--clock \"MM/dd/yyyy "
+           "HH:mm:ss\"]\n"
            "               [--frames N] [--screenshot FILE] [--script FILE|-]\n"
            "       zerkamo --version | --help\n"
            "script commands: frames N, wait SECONDS, tap NAME, drag NAME NAME, touch PHASE X Y,\n"

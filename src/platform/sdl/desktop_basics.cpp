@@ -13,9 +13,12 @@ LocalTime SystemClock::Now() {
     const std::time_t secs = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
     localtime_r(&secs, &tm);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                     std::min(59.999999, tm.tm_sec + micros / 1e6)};
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
+        1000000;
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1,
+                     tm.tm_mday,        tm.tm_hour,
+                     tm.tm_min,         std::min(59.999999, tm.tm_sec + micros / 1e6)};
 }
 
 FileLog::FileLog(const std::string& path, bool toStderr) : toStderr_(toStderr) {
@@ -44,7 +47,9 @@ std::string DefaultRecordPath() {
 
 std::string LogPathFor(const std::string& recordPath) {
     const std::filesystem::path p(recordPath);
-    return (p.has_parent_path() ? p.parent_path() / "zerkamo.log" : std::filesystem::path("zerkamo.log")).string();
+    return (p.has_parent_path() ? p.parent_path() / "zerkamo.log"
+                                : std::filesystem::path("zerkamo.log"))
+        .string();
 }
 
 }  // namespace zk

@@ -44,9 +44,12 @@ bool ToCount(const std::string& s, int& out) {
 std::string OneLine(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') continue;
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            continue;
+        else
+            out += c;
     }
     return out;
 }
@@ -92,7 +95,8 @@ HeadlessRunner::HeadlessRunner(const ComponentRegistry& registry, HeadlessSetup 
     s.app = &app_;
     s.log = setup_.log != nullptr ? setup_.log : &quietLog_;
     s.config = setup_.config != nullptr ? setup_.config : &emptyConfig_;
-    const std::string sceneDir = setup_.sceneDir.empty() ? DefaultResourceDir() + "/scenes" : setup_.sceneDir;
+    const std::string sceneDir =
+        setup_.sceneDir.empty() ? DefaultResourceDir() + "/scenes" : setup_.sceneDir;
     engine_ = std::make_unique<Engine>(s, registry, sceneDir);
     engine_->SetDrawer(screen_->Drawer());
     videos_ = std::make_unique<LocalRewardedVideoService>(engine_->Events(), setup_.adsOffline);
@@ -165,7 +169,8 @@ std::string HeadlessRunner::Command(const std::string& line) {
     if (cmd == "wait") {
         if (auto e = need(1, "wait SECONDS"); !e.empty()) return e;
         float s = 0;
-        if (!ToFloat(w[1], s) || s < 0 || s > 86400) return "error: wait needs seconds, not \"" + w[1] + "\"";
+        if (!ToFloat(w[1], s) || s < 0 || s > 86400)
+            return "error: wait needs seconds, not \"" + w[1] + "\"";
         Wait(s);
         return "ok";
     }
@@ -187,22 +192,32 @@ std::string HeadlessRunner::Command(const std::string& line) {
         TouchFrame(TouchPhase::Began, from);
         for (int i = 1; i <= kSteps; ++i) {
             const float f = static_cast<float>(i) / kSteps;
-            TouchFrame(TouchPhase::Moved, Vec2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+            TouchFrame(TouchPhase::Moved,
+                       Vec2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
         }
         TouchFrame(TouchPhase::Ended, to);
         Frames(1);
         return "ok";
     }
     if (cmd == "touch") {
-        if (auto e = need(3, "touch began|moved|stationary|ended|cancelled X Y"); !e.empty()) return e;
+        if (auto e = need(3, "touch began|moved|stationary|ended|cancelled X Y"); !e.empty())
+            return e;
         TouchPhase phase;
         const std::string& p = w[1];
-        if (p == "began") phase = TouchPhase::Began;
-        else if (p == "moved") phase = TouchPhase::Moved;
-        else if (p == "stationary") phase = TouchPhase::Stationary;
-        else if (p == "ended") phase = TouchPhase::Ended;
-        else if (p == "cancelled" || p == "canceled") phase = TouchPhase::Canceled;
-        else return "error: touch phase must be began, moved, stationary, ended or cancelled, not \"" + p + "\"";
+        if (p == "began")
+            phase = TouchPhase::Began;
+        else if (p == "moved")
+            phase = TouchPhase::Moved;
+        else if (p == "stationary")
+            phase = TouchPhase::Stationary;
+        else if (p == "ended")
+            phase = TouchPhase::Ended;
+        else if (p == "cancelled" || p == "canceled")
+            phase = TouchPhase::Canceled;
+        else
+            return "error: touch phase must be began, moved, stationary, ended or cancelled, not "
+                   "\"" +
+                   p + "\"";
         float x = 0;
         float y = 0;
         if (!ToFloat(w[2], x) || !ToFloat(w[3], y)) return "error: touch needs pixel numbers X Y";

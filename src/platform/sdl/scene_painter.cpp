@@ -68,12 +68,11 @@ void MixFloat(std::uint64_t& h, float f) {
     Mix(h, bits);
 }
 
-void MixString(std::uint64_t& h, const std::string& s) {
-    Mix(h, std::hash<std::string>{}(s));
-}
+void MixString(std::uint64_t& h, const std::string& s) { Mix(h, std::hash<std::string>{}(s)); }
 
 void MixColor(std::uint64_t& h, Color c) {
-    Mix(h, (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
+    Mix(h,
+        (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
 }
 
 }  // namespace
@@ -202,7 +201,8 @@ void ScenePainter::FillOutputRounded(const SDL_Rect& r, int radius, Color color,
 }
 
 void ScenePainter::FillRounded(const ScreenRect& r, float radius, Color color, float alpha) {
-    FillOutputRounded(ToOutput(r), static_cast<int>(std::lround(radius * box_.scale)), color, alpha);
+    FillOutputRounded(ToOutput(r), static_cast<int>(std::lround(radius * box_.scale)), color,
+                      alpha);
 }
 
 TTF_Font* ScenePainter::Font(int px, bool bold) {
@@ -255,12 +255,18 @@ void ScenePainter::DrawLabel(const void* owner, const std::string& text, const S
     LabelTexture& l = Label(owner, text, px, style.color, style.bold, align, wrap);
     if (l.texture == nullptr) return;
     SDL_Rect dst{0, 0, l.w, l.h};
-    if (align == TTF_WRAPPED_ALIGN_LEFT) dst.x = out.x + pad;
-    else if (align == TTF_WRAPPED_ALIGN_RIGHT) dst.x = out.x + out.w - pad - l.w;
-    else dst.x = out.x + (out.w - l.w) / 2;
-    if (style.valign == "top") dst.y = out.y + pad;
-    else if (style.valign == "bottom") dst.y = out.y + out.h - pad - l.h;
-    else dst.y = out.y + (out.h - l.h) / 2;
+    if (align == TTF_WRAPPED_ALIGN_LEFT)
+        dst.x = out.x + pad;
+    else if (align == TTF_WRAPPED_ALIGN_RIGHT)
+        dst.x = out.x + out.w - pad - l.w;
+    else
+        dst.x = out.x + (out.w - l.w) / 2;
+    if (style.valign == "top")
+        dst.y = out.y + pad;
+    else if (style.valign == "bottom")
+        dst.y = out.y + out.h - pad - l.h;
+    else
+        dst.y = out.y + (out.h - l.h) / 2;
     SDL_SetTextureAlphaMod(l.texture, Mul(style.color.a, alpha));
     SDL_RenderCopy(renderer_, l.texture, nullptr, &dst);
 }
@@ -269,11 +275,13 @@ void ScenePainter::DrawText(const std::string& text, const ScreenRect& r, const 
                             float alpha) {
     // Texts of the overlays: cached by their text, so a countdown makes one texture a second.
     // The map node's address is the texture's key in the label cache.
-    const char& slot = freeTexts_[text + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "")];
+    const char& slot =
+        freeTexts_[text + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "")];
     DrawLabel(&slot, text, r, style, 1.0f, alpha, 0.0f);
 }
 
-SDL_Texture* ScenePainter::SpriteTexture(const std::string& name, int w, int h, int& outW, int& outH) {
+SDL_Texture* ScenePainter::SpriteTexture(const std::string& name, int w, int h, int& outW,
+                                         int& outH) {
     const auto key = std::make_tuple(name, w, h);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
@@ -336,8 +344,10 @@ void ScenePainter::DrawSprite(const std::string& name, const ScreenRect& r, floa
     const int dw = static_cast<int>(std::lround(tw * fit));
     const int dh = static_cast<int>(std::lround(th * fit));
     const SDL_Rect dst{out.x + (out.w - dw) / 2, out.y + (out.h - dh) / 2, dw, dh};
-    if (tint != nullptr) SDL_SetTextureColorMod(t, tint->r, tint->g, tint->b);
-    else SDL_SetTextureColorMod(t, 255, 255, 255);
+    if (tint != nullptr)
+        SDL_SetTextureColorMod(t, tint->r, tint->g, tint->b);
+    else
+        SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, Mul(tint != nullptr ? tint->a : 255, alpha));
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
@@ -382,18 +392,18 @@ void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
 void ScenePainter::Paint(const Scene& scene) {
     ++paints_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The game's navy behind everything (also the letterbox bars), so a scene without a
+    // background still looks like the game.
+    SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);
     SDL_RenderClear(renderer_);
-    // The navy of the game behind everything, so a scene without a background still looks
-    // like the game rather than a black hole.
-    FillRounded(ScreenRect{0, 0, kScreenWidth, kScreenHeight}, 0, Color{0x1B, 0x24, 0x40, 255});
 
     // Tree order puts parents before their children; an object's alpha multiplies down.
     std::map<const SceneObject*, float> alphaOf;
     for (const auto& owned : scene.objects) {
         const SceneObject& o = *owned;
         if (!o.shown) continue;
-        float a = std::clamp(o.alpha, 0.0f, 1.0f) * std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
+        float a = std::clamp(o.alpha, 0.0f, 1.0f) *
+                  std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
         if (o.parent != nullptr) {
             auto it = alphaOf.find(o.parent);
             if (it == alphaOf.end()) continue;  // a hidden ancestor hides the whole branch
@@ -409,12 +419,13 @@ void ScenePainter::PaintOverlays(const Overlays& ov) {
     if (ov.banner && ov.bannerHeight > 0.0f) {
         const ScreenRect strip{0, 0, kScreenWidth, ov.bannerHeight};
         FillRounded(strip, 0, Color{0xF5, 0xF1, 0xE6, 255});
-        FillRounded(ScreenRect{0, ov.bannerHeight - 2, kScreenWidth, 2}, 0, Color{0x9A, 0xA6, 0xC8, 255});
+        FillRounded(ScreenRect{0, ov.bannerHeight - 2, kScreenWidth, 2}, 0,
+                    Color{0x9A, 0xA6, 0xC8, 255});
         TextStyle st;
         st.size = 22;
         st.color = Color{0x1B, 0x24, 0x40, 255};
         st.bold = true;
-        DrawText("Ad  \xC2\xB7  Zerkamo Pro: crack codes without breaks", strip, st);
+        DrawText("Advertisement", strip, st);
     }
     if (ov.covering) {
         FillRounded(ScreenRect{0, 0, kScreenWidth, kScreenHeight}, 0, Color{0x0B, 0x16, 0x30, 255});
@@ -436,7 +447,8 @@ void ScenePainter::PaintOverlays(const Overlays& ov) {
         DrawText(ov.secondsLeft > 0 ? "Your reward is on its way" : "Reward earned",
                  ScreenRect{80, 460, 560, 60}, caption);
         if (ov.close.w > 0 && ov.close.h > 0) {
-            FillRounded(ov.close, std::min(ov.close.w, ov.close.h) / 2, Color{0xEF, 0x47, 0x6F, 255});
+            FillRounded(ov.close, std::min(ov.close.w, ov.close.h) / 2,
+                        Color{0xEF, 0x47, 0x6F, 255});
             TextStyle x;
             x.size = ov.close.h * 0.5f;
             x.bold = true;

@@ -81,7 +81,7 @@ public:
     void SetLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& GetLetterbox() const { return box_; }
 
-    // Clears the output (black bars outside the letterbox) and draws the scene.
+    // Clears the output (navy bars outside the letterbox) and draws the scene.
     void Paint(const Scene& scene);
     void PaintOverlays(const Overlays& overlays);
 
@@ -116,8 +116,8 @@ private:
     SDL_Texture* CornerTexture(int radius);
     TTF_Font* Font(int px, bool bold);
     // The cached texture of a text, made again when what it shows changes.
-    LabelTexture& Label(const void* owner, const std::string& text, int px, Color color,
-                        bool bold, int align, int wrap);
+    LabelTexture& Label(const void* owner, const std::string& text, int px, Color color, bool bold,
+                        int align, int wrap);
     void DrawLabel(const void* owner, const std::string& text, const ScreenRect& r,
                    const TextStyle& style, float scale, float alpha, float padding);
     SDL_Texture* SpriteTexture(const std::string& name, int w, int h, int& outW, int& outH);

@@ -21,7 +21,8 @@ struct VectorSink {
         rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(Bytes(ctx).size()); };
         rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
             // libpng only asks where it is; an append-only sink is always at its end.
-            if (whence == RW_SEEK_CUR || whence == RW_SEEK_END) return static_cast<Sint64>(Bytes(ctx).size());
+            if (whence == RW_SEEK_CUR || whence == RW_SEEK_END)
+                return static_cast<Sint64>(Bytes(ctx).size());
             return -1;
         };
         rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
@@ -49,9 +50,9 @@ std::optional<std::vector<std::uint8_t>> EncodeRgbPng(const Image& image) {
         return std::nullopt;
     }
     // A surface without an alpha mask makes SDL_image write plain RGB.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.rgb.data()), image.width, image.height, 24,
-        image.width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgb.data()),
+                                                        image.width, image.height, 24,
+                                                        image.width * 3, SDL_PIXELFORMAT_RGB24);
     if (s == nullptr) return std::nullopt;
     std::vector<std::uint8_t> bytes;
     SDL_RWops* sink = VectorSink::Make(&bytes);
@@ -87,7 +88,8 @@ Image ResizeImage(const Image& image, int width, int height) {
                 }
             }
             const std::size_t o = (static_cast<std::size_t>(y) * width + x) * 3;
-            for (int c = 0; c < 3; ++c) out.rgb[o + c] = static_cast<std::uint8_t>(n > 0 ? sum[c] / n : 0);
+            for (int c = 0; c < 3; ++c)
+                out.rgb[o + c] = static_cast<std::uint8_t>(n > 0 ? sum[c] / n : 0);
         }
     }
     return out;
@@ -97,12 +99,15 @@ SoftwareScreen::SoftwareScreen(std::string imageDir) {
     std::string error;
     if (!InitSdl(false, error)) throw std::runtime_error(error);
     if (imageDir.empty()) imageDir = DefaultResourceDir() + "/images";
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGB888);
-    if (surface_ == nullptr) throw std::runtime_error(std::string("cannot make the frame: ") + SDL_GetError());
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface_ == nullptr)
+        throw std::runtime_error(std::string("cannot make the frame: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_ == nullptr) {
         SDL_FreeSurface(surface_);
-        throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+        throw std::runtime_error(std::string("cannot make the software renderer: ") +
+                                 SDL_GetError());
     }
     painter_ = std::make_unique<ScenePainter>(renderer_, std::move(imageDir));
     SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/scene.h"
-#include "platform/services.h"
 #include "platform/sdl/scene_painter.h"
+#include "platform/services.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

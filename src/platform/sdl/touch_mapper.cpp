@@ -24,17 +24,20 @@ void TouchMapper::Handle(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             if (holder_ == Device::Finger) return;  // the finger came first
             holder_ = Device::Mouse;
-            Push(Kind::Down, ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            Push(Kind::Down,
+                 ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != Device::Mouse) return;
-            Push(Kind::Move, ToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            Push(Kind::Move,
+                 ToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             if (holder_ != Device::Mouse) return;
             holder_ = Device::None;
-            Push(Kind::Up, ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            Push(Kind::Up,
+                 ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return;
         case SDL_FINGERDOWN:
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
@@ -60,7 +63,8 @@ void TouchMapper::Handle(const SDL_Event& e) {
             Push(Kind::Up, ToLogical(e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_));
             return;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                 e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 if (holder_ != Device::None) {
                     holder_ = Device::None;

@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/services.h"
 #include "platform/sdl/scene_painter.h"
+#include "platform/services.h"
 
 namespace zk {
 

@@ -60,6 +60,11 @@ private:
 
 void Fatal(DiagnosticLog& log, SDL_Window* window, const std::string& message) {
     log.Log(message);
+    // Without a real display (tests on the dummy driver) a box would wait for nobody.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr &&
+        (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+        return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), window);
 }
 
@@ -79,9 +84,9 @@ int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
     int height = std::min(kScreenHeight, static_cast<int>(usable.h * 0.92));
     height = std::max(height, 320);
     int width = height * kScreenWidth / kScreenHeight;
-    SDL_Window* window = SDL_CreateWindow(
-        "Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         Fatal(log, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
         return 1;
@@ -98,7 +103,8 @@ int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
 
     double refresh = 60.0;
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30) refresh = mode.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
+        refresh = mode.refresh_rate;
     const double framePeriod = 1.0 / refresh;
 
     ScenePainter painter(renderer, DefaultResourceDir() + "/images");
@@ -158,7 +164,8 @@ int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
     bool forceRedraw = true;
     bool drewThisFrame = false;
     eng.SetDrawer([&](const Scene& scene) {
-        const std::uint64_t sig = SceneSignature(scene) * 1099511628211ULL ^ OverlaySignature(overlays);
+        const std::uint64_t sig =
+            SceneSignature(scene) * 1099511628211ULL ^ OverlaySignature(overlays);
         if (!forceRedraw && sig == drawnSignature) return;
         painter.Paint(scene);
         painter.PaintOverlays(overlays);
@@ -189,8 +196,9 @@ int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
             have = SDL_WaitEvent(&e) == 1;  // nothing runs until the window comes back
         } else {
             const double wait = Seconds(nextFrame - Steady::now()).count();
-            have = wait > 0.0005 ? SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(wait * 1000))) == 1
-                                 : SDL_PollEvent(&e) == 1;
+            have = wait > 0.0005
+                       ? SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(wait * 1000))) == 1
+                       : SDL_PollEvent(&e) == 1;
         }
         while (have) {
             switch (e.type) {
@@ -236,7 +244,8 @@ int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
                             int wh = 0;
                             SDL_GetWindowSize(window, &ww, &wh);
                             videos->HandleTap(touch.ToLogical(e.tfinger.x * ww, e.tfinger.y * wh));
-                        } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+                        } else if (e.type == SDL_MOUSEBUTTONDOWN &&
+                                   e.button.which != SDL_TOUCH_MOUSEID) {
                             videos->HandleTap(touch.ToLogical(static_cast<float>(e.button.x),
                                                               static_cast<float>(e.button.y)));
                         }
@@ -258,7 +267,8 @@ int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
         frameTime.dt = static_cast<float>(std::clamp(Seconds(now - lastFrame).count(), 0.001, 0.1));
         lastFrame = now;
         nextFrame += std::chrono::duration_cast<Steady::duration>(Seconds(framePeriod));
-        if (nextFrame < now) nextFrame = now + std::chrono::duration_cast<Steady::duration>(Seconds(framePeriod));
+        if (nextFrame < now)
+            nextFrame = now + std::chrono::duration_cast<Steady::duration>(Seconds(framePeriod));
 
         videos->Tick(frameTime.dt);
         share.Tick(frameTime.dt);

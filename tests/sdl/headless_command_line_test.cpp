@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/command_line.h"
+
+namespace zk {
+namespace {
+
+CommandLine Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    CommandLine cl;
+    std::string e;
+    const bool ok = ParseCommandLine(args, cl, e);
+    if (error != nullptr) *error = ok ? std::string() : e;
+    return cl;
+}
+
+TEST(CommandLineParse, DefaultsOpenTheStartScene) {
+    std::string error;
+    const CommandLine cl = Parse({}, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(cl.headless);
+    EXPECT_EQ(cl.scene, "GameScreens");
+    EXPECT_DOUBLE_EQ(cl.dt, 1.0 / 60.0);
+    EXPECT_FALSE(cl.frames);
+}
+
+TEST(CommandLineParse, ReadsEveryOption) {
+    std::string error;
+    const CommandLine cl = Parse({"--headless",
+                                  "--scene",
+                                  "HowToPlay",
+                                  "--record",
+                                  "/tmp/r.sqlite",
+                                  "--cache",
+                                  "/tmp/c",
+                                  "--seed",
+                                  "42",
+                                  "--ads-offline",
+                                  "--dt",
+                                  "0.05",
+                                  "--clock",
+                                  "12/27/2026 23:59:30",
+                                  "--frames",
+                                  "3",
+                                  "--screenshot",
+                                  "/tmp/s.png",
+                                  "--script",
+                                  "-",
+                                  "--set",
+                                  "StoreLink=https://x.example/a=b"},
+                                 &error);
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.scene, "HowToPlay");
+    EXPECT_EQ(cl.record, "/tmp/r.sqlite");
+    EXPECT_EQ(cl.cache, "/tmp/c");
+    EXPECT_EQ(cl.seed, 42u);
+    EXPECT_TRUE(cl.adsOffline);
+    EXPECT_DOUBLE_EQ(cl.dt, 0.05);
+    ASSERT_TRUE(cl.clock);
+    EXPECT_EQ(*cl.clock, (LocalTime{2026, 12, 27, 23, 59, 30.0}));
+    EXPECT_EQ(cl.frames, 3);
+    EXPECT_EQ(cl.screenshot, "/tmp/s.png");
+    EXPECT_EQ(cl.script, "-");
+    ASSERT_EQ(cl.settings.size(), 1u);
+    EXPECT_EQ(cl.settings[0].first, "StoreLink");
+    EXPECT_EQ(cl.settings[0].second, "https://x.example/a=b");
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+class CommandLineBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineBad, IsRefusedWithAClearReason) {
+    std::string error;
+    Parse(GetParam().args, &error);
+    EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineBad,
+    ::testing::Values(BadCase{{"--bogus"}, "unknown option \"--bogus\""},
+                      BadCase{{"--scene"}, "--scene needs a value"},
+                      BadCase{{"--seed", "-3"}, "--seed"}, BadCase{{"--seed", "12x"}, "--seed"},
+                      BadCase{{"--headless", "--dt", "0"}, "--dt"},
+                      BadCase{{"--headless", "--dt", "nan"}, "--dt"},
+                      BadCase{{"--headless", "--frames", "many"}, "--frames"},
+                      BadCase{{"--headless", "--clock", "2026-12-27 10:00:00"}, "--clock"},
+                      BadCase{{"--headless", "--clock", "02/30/2026 10:00:00"}, "--clock"},
+                      BadCase{{"--set", "NoEquals"}, "NAME=VALUE"},
+                      BadCase{{"--frames", "2"}, "only with --headless"}));
+
+TEST(ClockText, AcceptsOneDigitFieldsAndRefusesTrailingText) {
+    EXPECT_EQ(ParseClockText("1/2/2027 3:04:05"), (LocalTime{2027, 1, 2, 3, 4, 5.0}));
+    EXPECT_FALSE(ParseClockText("01/02/2027 03:04:05 pm"));
+    EXPECT_FALSE(ParseClockText("01/02/2027"));
+    EXPECT_FALSE(ParseClockText("13/02/2027 03:04:05"));
+}
+
+}  // namespace
+}  // namespace zk
