@@ -1,5 +1,7 @@
 #include "platform/sdl/software_screen.h"
 
+#include "platform/png_encode.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -146,7 +148,8 @@ std::optional<Image> SoftwareScreen::CaptureFrame() {
 }
 
 std::optional<std::vector<std::uint8_t>> SoftwareScreen::EncodePng(const Image& image) {
-    return EncodeRgbPng(image);
+    // Frames are mostly flat colour: the screen encoder is several times faster here.
+    return EncodeScreenPng(image);
 }
 
 bool SoftwareScreen::SavePng(const std::string& path, std::string* error) {

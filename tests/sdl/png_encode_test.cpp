@@ -1,0 +1,95 @@
+// The fast screen encoder, read back by SDL_image: every pixel must survive.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/png_encode.h"
+
+namespace zk {
+namespace {
+
+// Decodes PNG bytes to RGB rows; an empty image when they do not decode.
+Image Decode(const std::vector<std::uint8_t>& png) {
+    Image out;
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (s == nullptr) return out;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (rgb == nullptr) return out;
+    out.width = rgb->w;
+    out.height = rgb->h;
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch;
+        out.rgb.insert(out.rgb.end(), row, row + rgb->w * 3);
+    }
+    SDL_FreeSurface(rgb);
+    return out;
+}
+
+Image Pattern(int w, int h, std::uint32_t seed) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &img.rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            if (y < h / 4) {  // flat colour
+                p[0] = 0x1B, p[1] = 0x24, p[2] = 0x40;
+            } else if (y < h / 2) {  // the same noisy row repeated
+                std::mt19937 row(seed + static_cast<std::uint32_t>(x));
+                p[0] = static_cast<std::uint8_t>(row()), p[1] = static_cast<std::uint8_t>(row()),
+                p[2] = static_cast<std::uint8_t>(row());
+            } else if (y < 3 * h / 4) {  // noise
+                p[0] = static_cast<std::uint8_t>(rng()), p[1] = static_cast<std::uint8_t>(rng()),
+                p[2] = static_cast<std::uint8_t>(rng());
+            } else {  // stripes and gradients
+                p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>((x / 7) % 2 * 255),
+                p[2] = static_cast<std::uint8_t>(y);
+            }
+        }
+    }
+    return img;
+}
+
+TEST(PngEncodeTest, EveryPixelComesBack) {
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1, 1}, std::pair{3, 5}, std::pair{257, 9}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const Image img = Pattern(w, h, static_cast<std::uint32_t>(w * 31 + h));
+        const auto png = EncodeScreenPng(img);
+        ASSERT_TRUE(png.has_value());
+        const Image back = Decode(*png);
+        ASSERT_EQ(back.width, w) << IMG_GetError();
+        ASSERT_EQ(back.height, h);
+        EXPECT_TRUE(back.rgb == img.rgb);
+    }
+}
+
+TEST(PngEncodeTest, AFlatScreenIsSmall) {
+    Image img;
+    img.width = 720;
+    img.height = 1280;
+    img.rgb.assign(720u * 1280u * 3u, 0x40);
+    const auto png = EncodeScreenPng(img);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_LT(png->size(), 20000u);
+    EXPECT_TRUE(Decode(*png).rgb == img.rgb);
+}
+
+TEST(PngEncodeTest, RefusesAnImageThatDoesNotMatchItsSize) {
+    Image img;
+    img.width = 4;
+    img.height = 4;
+    img.rgb.assign(10, 0);
+    EXPECT_FALSE(EncodeScreenPng(img).has_value());
+    EXPECT_FALSE(EncodeScreenPng(Image{}).has_value());
+}
+
+}  // namespace
+}  // namespace zk
