@@ -24,6 +24,8 @@ class BoardPlay : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         RegisterGameComponents(registry);
+        // A returning player: the menu writes no first-launch defaults over the record.
+        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
         platform.memorySettings.SetInt(LivesKey, 3);
         platform.memorySettings.SetInt(CoinsKey, 100);
         platform.memorySettings.SetInt(GetParam().counterKey, GetParam().level);

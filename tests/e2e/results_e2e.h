@@ -54,6 +54,8 @@ class ResultsE2E : public testing::Test {
 protected:
     void SetUp() override {
         RegisterGameComponents(registry);
+        // A returning player: the menu writes no first-launch defaults over the record.
+        settings().SetInt(BeginnerTotalScoreKey, 0);
         settings().SetInt(LivesKey, 3);
         settings().SetInt(CoinsKey, 100);
         for (const DifficultyKeys& k : kDifficultyKeys) settings().SetInt(k.level, 1);

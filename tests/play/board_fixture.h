@@ -22,6 +22,8 @@ class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameComponents(registry);
+        // A returning player: the menu writes no first-launch defaults over the record.
+        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
         platform.memorySettings.SetInt(LivesKey, 3);
         platform.memorySettings.SetInt(CoinsKey, 100);
         game = std::make_unique<HeadlessGame>(platform, registry);
