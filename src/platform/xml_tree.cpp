@@ -43,32 +43,26 @@ private:
     std::string& out_;
 };
 
+// Calls `use` with `name` as a terminated string (the parser's name search wants one).
+template <class F>
+auto WithTerminated(std::string_view name, F&& use) {
+    char buffer[64];
+    if (name.size() < sizeof buffer) {
+        name.copy(buffer, name.size());
+        buffer[name.size()] = '\0';
+        return use(static_cast<const char*>(buffer));
+    }
+    const std::string longName(name);
+    return use(longName.c_str());
+}
+
 }  // namespace
 
 std::string XmlElement::Name() const { return NodeOf(node_).name(); }
 
 std::vector<XmlElement> XmlElement::Children(std::string_view name) const {
     std::vector<XmlElement> out;
-    // The parser's own name search wants a terminated name; names asked for are short.
-    char buffer[64];
-    std::string longName;
-    const char* wanted = buffer;
-    if (name.size() < sizeof buffer) {
-        name.copy(buffer, name.size());
-        buffer[name.size()] = '\0';
-    } else {
-        longName.assign(name);
-        wanted = longName.c_str();
-    }
-    if (name.find('\0') != std::string_view::npos) return out;  // no element has such a name
-    // Most elements asked for children have a few (a table row has two): one allocation.
-    out.reserve(4);
-    for (pugi::xml_node child = NodeOf(node_).child(wanted); child;
-         child = child.next_sibling(wanted)) {
-        // Only elements are named with the parse options used (no declarations or PIs); the
-        // test keeps it so if those options change.
-        if (child.type() == pugi::node_element) out.push_back(XmlElement(child.internal_object()));
-    }
+    for (auto c = FirstChild(name); c; c = c->NextSibling(name)) out.push_back(*c);
     return out;
 }
 
@@ -93,8 +87,37 @@ std::string XmlElement::MarkupText() const {
     return out;
 }
 
+std::optional<std::string_view> XmlElement::PlainText() const {
+    const pugi::xml_node node = NodeOf(node_);
+    if (node.first_child() || node.first_attribute()) return std::nullopt;
+    const std::string_view text = node.value();
+    if (!PrintsVerbatim(text)) return std::nullopt;
+    return text;
+}
+
+std::optional<XmlElement> XmlElement::FirstChild(std::string_view name) const {
+    if (name.find('\0') != std::string_view::npos) return std::nullopt;
+    return WithTerminated(name, [&](const char* wanted) -> std::optional<XmlElement> {
+        for (pugi::xml_node c = NodeOf(node_).child(wanted); c; c = c.next_sibling(wanted)) {
+            if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
+        }
+        return std::nullopt;
+    });
+}
+
+std::optional<XmlElement> XmlElement::NextSibling(std::string_view name) const {
+    if (name.find('\0') != std::string_view::npos) return std::nullopt;
+    return WithTerminated(name, [&](const char* wanted) -> std::optional<XmlElement> {
+        for (pugi::xml_node c = NodeOf(node_).next_sibling(wanted); c; c = c.next_sibling(wanted)) {
+            if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
+        }
+        return std::nullopt;
+    });
+}
+
 struct XmlDocument::Impl {
     pugi::xml_document doc;
+    std::string buffer;  // the text parsed in place, which the tree points into
 };
 
 XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {}
@@ -102,22 +125,38 @@ XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 XmlDocument::~XmlDocument() = default;
 
-XmlDocument XmlDocument::Parse(std::string_view text) {
-    XmlDocument result;
-    const pugi::xml_parse_result parsed =
-        result.impl_->doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
+namespace {
+
+// A second top-level element is taken by the parser without complaint; the document would
+// then have no single root.
+void CheckParsed(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed) {
     if (!parsed) {
         throw ResourceError(std::string("not well-formed XML at offset ") +
                             std::to_string(parsed.offset) + ": " + parsed.description());
     }
-    // The parser takes a second top-level element without complaint; the document would
-    // then have no single root.
     int elements = 0;
-    for (pugi::xml_node child = result.impl_->doc.first_child(); child;
-         child = child.next_sibling()) {
+    for (pugi::xml_node child = doc.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) ++elements;
     }
     if (elements != 1) throw ResourceError("not well-formed XML: more than one root element");
+}
+
+}  // namespace
+
+XmlDocument XmlDocument::Parse(std::string_view text) {
+    XmlDocument result;
+    CheckParsed(result.impl_->doc, result.impl_->doc.load_buffer(text.data(), text.size(),
+                                                                 kParseOptions, pugi::encoding_auto));
+    return result;
+}
+
+XmlDocument XmlDocument::Parse(std::string&& text) {
+    XmlDocument result;
+    result.impl_->buffer = std::move(text);
+    std::string& buffer = result.impl_->buffer;
+    CheckParsed(result.impl_->doc,
+                result.impl_->doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseOptions,
+                                                      pugi::encoding_auto));
     return result;
 }
 

@@ -83,6 +83,27 @@ std::string StripStringTags(std::string text) {
     return text;
 }
 
+// A "string" element's text: its markup without the "<string>" and "</string>" tags. Plain
+// elements, nearly every one in a table, are read in place.
+class StringText {
+public:
+    explicit StringText(const XmlElement& e) {
+        if (auto plain = e.PlainText()) view_ = *plain;
+        else {
+            owned_ = StripStringTags(e.MarkupText());
+            view_ = owned_;
+        }
+    }
+    StringText(const StringText&) = delete;  // the view may point into owned_
+    StringText& operator=(const StringText&) = delete;
+    operator std::string_view() const { return view_; }
+    friend bool operator==(const StringText& a, std::string_view b) { return a.view_ == b; }
+
+private:
+    std::string owned_;
+    std::string_view view_;
+};
+
 }  // namespace
 
 std::string_view FillerToken() { return kFiller; }
@@ -127,23 +148,33 @@ std::string LevelKey(std::int32_t level) {
     return key;
 }
 
-std::optional<std::string> LookUpText(std::string_view tableText, std::string_view key) {
-    const XmlDocument doc = XmlDocument::Parse(tableText);
-    const std::vector<XmlElement> rows = doc.Root("document").Children("row");
-    // The last row with the key wins, so the rows are read from the end: once one matches,
-    // the rows before it are only checked for their two "string" elements. Every row is still
-    // checked, so one broken row fails every lookup, wherever it stands.
+namespace {
+
+std::optional<std::string> LookUpIn(const XmlDocument& doc, std::string_view key) {
+    const XmlElement root = doc.Root("document");
+    // The whole table is walked: the last row with the key wins, and one row without two
+    // "string" elements fails every lookup, wherever it stands.
     std::optional<XmlElement> match;
-    for (std::size_t i = rows.size(); i-- > 0;) {
-        const std::vector<XmlElement> strings = rows[i].Children("string");
-        if (strings.size() < 2) {
-            throw ResourceError("level table row " + std::to_string(i + 1) +
+    std::size_t number = 0;
+    for (auto row = root.FirstChild("row"); row; row = row->NextSibling("row")) {
+        ++number;
+        const std::optional<XmlElement> first = row->FirstChild("string");
+        const std::optional<XmlElement> second =
+            first ? first->NextSibling("string") : std::optional<XmlElement>();
+        if (!second) {
+            throw ResourceError("level table row " + std::to_string(number) +
                                 " has fewer than two \"string\" elements");
         }
-        if (!match && StripStringTags(strings[0].MarkupText()) == key) match = strings[1];
+        if (StringText(*first) == key) match = second;
     }
     if (!match) return std::nullopt;
-    return StripStringTags(match->MarkupText());
+    return std::string(StringText(*match));
+}
+
+}  // namespace
+
+std::optional<std::string> LookUpText(std::string_view tableText, std::string_view key) {
+    return LookUpIn(XmlDocument::Parse(tableText), key);
 }
 
 std::optional<std::string> LookUp(TextResources& resources, std::string_view key,
@@ -151,7 +182,7 @@ std::optional<std::string> LookUp(TextResources& resources, std::string_view key
     std::optional<std::string> text = resources.Load(resourceName);
     if (!text) throw ResourceError("no level table named \"" + std::string(resourceName) + "\"");
     try {
-        return LookUpText(*text, key);
+        return LookUpIn(XmlDocument::Parse(std::move(*text)), key);
     } catch (const ResourceError& e) {
         throw ResourceError("level table \"" + std::string(resourceName) + "\": " + e.what());
     }
