@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -552,6 +553,20 @@ TEST(TestTouchFields, EveryFieldAndHandlerIsRegisteredUnderItsName) {
                           "HintScreen", "BuyGoldHint", "HintMoveAhead", "HintChallenge",
                           "ChallengeFreinds"}) {
         EXPECT_TRUE(type->handlers.contains(h)) << h;
+    }
+}
+
+
+// A press runs each board handler once: a second binding of the same button would run it again.
+TEST_F(BoardFixture, EachButtonCallsABoardHandlerAtMostOnce) {
+    for (const auto& object : game->scene().objects) {
+        if (!object->isButton) continue;
+        std::map<std::string, int> calls;
+        for (const ActionStep& step : object->actions) {
+            if (step.kind == ActionStep::Kind::Call && step.target.starts_with("TestTouch.")) {
+                EXPECT_EQ(++calls[step.target], 1) << object->name << " calls " << step.target;
+            }
+        }
     }
 }
 
