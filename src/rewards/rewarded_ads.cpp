@@ -1,5 +1,9 @@
 #include "rewards/rewarded_ads.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/text_number.h"
 #include "play/level_skip.h"
 #include "record/saved_record.h"
@@ -10,6 +14,12 @@ namespace zk {
 namespace {
 constexpr std::string_view kRetry = "Something went wrong. Retry!!";
 constexpr std::string_view kWatchAll = "Watch complete video.";
+
+// The balance stops at the largest integer instead of wrapping to a negative one.
+std::int32_t AddCoins(std::int32_t coins, std::int32_t more) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(coins) + more, std::numeric_limits<std::int32_t>::max()));
+}
 }  // namespace
 
 void RewardedAds::Describe(Fields<RewardedAds>& f) {
@@ -88,7 +98,7 @@ void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
             break;
         }
         case 4: {
-            const std::int32_t sum = Settings().GetInt(CoinsKey) + 100;
+            const std::int32_t sum = AddCoins(Settings().GetInt(CoinsKey), 100);
             Settings().SetInt(CoinsKey, sum);
             text1.SetText("100 Gold coins successfully added. Total Gold Coin is " + std::to_string(sum));
             cv[0].Show();

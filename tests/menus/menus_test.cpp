@@ -83,6 +83,53 @@ TEST_F(MenusTest, SoundSwitchRestsOffUnlessTheSettingIsExactlyOne) {
     }
 }
 
+TEST_F(MenusTest, SoundSwitchSlideTimingAndPause) {
+    struct Case {
+        float dt;
+        int framesToRest;  // frame steps until the slide has ended
+    };
+    // moveSpeed 2: t rises by 2 * dt a frame and the slide ends on the first t above 1; a t
+    // of exactly 1 (dt 0.5, 0.25) takes one frame more.
+    const Case cases[] = {{1.0f, 1}, {0.5f, 2}, {0.25f, 3}, {0.3f, 2}};
+    for (const Case& c : cases) {
+        record().SetInt(SoundKey, 0);
+        Load(kSwitch);
+        auto* sw = game.engine().Find<ToggleBtn>("ToggleBtn");
+        platform.frameTime.dt = c.dt;
+        game.Frames(1);
+        game.engine().CallHandler("ToggleBtn.OnClickBtn");
+        const int writes = platform.memorySettings.writes;
+        for (int f = 1; f <= c.framesToRest; ++f) {
+            EXPECT_TRUE(ToggleBtnProbe::Switching(*sw)) << c.dt << " frame " << f;
+            game.Frames(1);
+        }
+        EXPECT_FALSE(ToggleBtnProbe::Switching(*sw)) << c.dt;
+        EXPECT_TRUE(ToggleBtnProbe::IsOn(*sw)) << c.dt;
+        EXPECT_EQ(platform.memorySettings.writes - writes, c.framesToRest) << c.dt;
+        EXPECT_EQ(record().GetInt(SoundKey), 1) << c.dt;
+        EXPECT_FLOAT_EQ(game.scene().FindAny("Knob")->localPosition.x, ToggleBtnProbe::OnPosX(*sw));
+    }
+
+    // A click mid-slide pauses it where it is; the next one resumes in the same direction.
+    platform.frameTime.dt = 0.1f;
+    auto* sw = game.engine().Find<ToggleBtn>("ToggleBtn");
+    game.engine().CallHandler("ToggleBtn.OnClickBtn");
+    game.Frames(2);
+    EXPECT_EQ(record().GetInt(SoundKey), 0);
+    EXPECT_TRUE(game.Shown("OffIcon"));
+    game.engine().CallHandler("ToggleBtn.OnClickBtn");
+    const float paused = game.scene().FindAny("Knob")->localPosition.x;
+    const int writes = platform.memorySettings.writes;
+    game.Frames(3);
+    EXPECT_FLOAT_EQ(game.scene().FindAny("Knob")->localPosition.x, paused);
+    EXPECT_EQ(platform.memorySettings.writes, writes);
+    EXPECT_TRUE(ToggleBtnProbe::IsOn(*sw));
+    game.engine().CallHandler("ToggleBtn.OnClickBtn");
+    game.Frames(10);
+    EXPECT_FALSE(ToggleBtnProbe::IsOn(*sw));
+    EXPECT_FLOAT_EQ(game.scene().FindAny("Knob")->localPosition.x, -ToggleBtnProbe::OnPosX(*sw));
+}
+
 const char* kMenu = R"(
   <audio name="MenuAudio"/><clip name="Click" frequency="880" seconds="0.05"/>
   <object name="Menu" canvas="screen">
@@ -101,6 +148,8 @@ TEST_F(MenusTest, FirstStartWritesTheDefaultsOnceAndShowsTheVersion) {
     game.Frames(1);
     EXPECT_TRUE(game.Shown("FirstLaunch"));
     EXPECT_EQ(game.TextOf("Version"), "Ver: 1.0.0");
+    game.engine().CallHandler("NewLaunchCheck.ClickSound");  // the default sound 1: not muted
+    EXPECT_EQ(platform.sound.played.size(), 1u);
     for (const RecordKey& k : kRecordKeys) {
         ASSERT_TRUE(record().HasKey(k.key)) << k.constant;
         if (k.first == FirstValue::Number) {
@@ -117,6 +166,11 @@ TEST_F(MenusTest, FirstStartWritesTheDefaultsOnceAndShowsTheVersion) {
     game.Frames(1);
     EXPECT_EQ(platform.memorySettings.writes, writes);
     EXPECT_FALSE(game.Shown("FirstLaunch"));
+
+    platform.app.version = "";
+    Load(kMenu);
+    game.Frames(1);
+    EXPECT_EQ(game.TextOf("Version"), "Ver: ");
 }
 
 TEST_F(MenusTest, MenuMutesUnlessSoundIsOneAndMuteTogglesWithoutStoring) {
@@ -216,6 +270,34 @@ TEST_F(MenusTest, TwoQuickPressesOnStepSevenReachNineAndKeepStepSeven) {
     EXPECT_TRUE(game.Shown("Hint"));
 }
 
+TEST_F(MenusTest, TutorialBackReturnsAndEachPressDrawsAtTheEndOfItsOwnTransition) {
+    Load(kTutorial);
+    game.Frames(1);
+    game.engine().CallHandler("TapToContinue.ForwardBtn");
+    game.Wait(0.6);
+    ASSERT_EQ(game.TextOf("Step"), "2");
+    game.engine().CallHandler("TapToContinue.BackwardBtn");
+    game.Wait(0.6);
+    EXPECT_EQ(game.TextOf("Step"), "1");
+    EXPECT_FALSE(game.Shown("Back"));
+    EXPECT_TRUE(game.Shown("Answer"));
+    EXPECT_TRUE(game.Shown("T1"));
+
+    // Second press 0.3 s after the first: the first routine hides the overlay and draws step 3
+    // (both presses counted); the second shows nothing new when it ends.
+    platform.frameTime.dt = 0.1f;
+    game.engine().CallHandler("TapToContinue.ForwardBtn");
+    game.Frames(3);
+    game.engine().CallHandler("TapToContinue.ForwardBtn");
+    game.Frames(3);
+    EXPECT_FALSE(game.Shown("Overlay"));
+    EXPECT_EQ(game.TextOf("Step"), "3");
+    EXPECT_TRUE(game.Shown("Life"));
+    game.Frames(3);
+    EXPECT_EQ(game.TextOf("Step"), "3");
+    EXPECT_FALSE(game.Shown("Overlay"));
+}
+
 const char* kScoreBoard = R"(
   <object name="Board" canvas="screen">
     <object name="Share"/><object name="Back"/><object name="Caption"/>
@@ -259,6 +341,28 @@ TEST_F(MenusTest, ScoreBoardRowsFromTheRecordWithABanner) {
     EXPECT_EQ(platform.banners.Visible(), 1);
     game.engine().CallHandler("ScoreDisp.CloseBannerAds");
     EXPECT_EQ(platform.banners.Visible(), 0);
+}
+
+TEST_F(MenusTest, ScoreBoardAfterACounterResetAndOpenedTwice) {
+    Load(kScoreBoard);
+    game.engine().CallHandler("ScoreDisp.CloseBannerAds");  // nothing made yet: nothing to do
+    EXPECT_TRUE(platform.banners.banners.empty());
+    record().SetInt(InsaneLevelKey, 1);
+    record().SetInt(InsaneTotalTimeKey, 5000);
+    record().SetInt(InsaneBestTimeKey, 42);
+    record().SetInt(InsaneTotalScoreKey, 9100);
+    game.engine().CallHandler("ScoreDisp.ShowScore");
+    EXPECT_EQ(game.TextOf("c52") + " " + game.TextOf("c53") + " " + game.TextOf("c54") + " " +
+                  game.TextOf("c55"),
+              "0 0 42 9100");
+    // Reopened without closing: a second banner, the first one stays up.
+    record().SetInt(InsaneLevelKey, 3);
+    game.engine().CallHandler("ScoreDisp.ShowScore");
+    EXPECT_EQ(game.TextOf("c52") + " " + game.TextOf("c53"), "2 2500");
+    EXPECT_EQ(platform.banners.banners.size(), 2u);
+    game.engine().CallHandler("ScoreDisp.CloseBannerAds");
+    EXPECT_EQ(platform.banners.Visible(), 1);
+    EXPECT_TRUE(platform.banners.banners[1]->destroyed);
 }
 
 TEST_F(MenusTest, ScoreBoardShareHidesItsButtonsForThePictureAndSharesIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/registry.h"
 #include "platform/headless/headless.h"
@@ -72,6 +73,14 @@ TEST_F(RewardsTest, VideosGrantTheirRewardAndReportTheClose) {
     EXPECT_EQ(game.TextOf("Message"), "Watch complete video.");
     EXPECT_EQ(Requests("test-rewarded"), 3);
 
+    // A balance near the top of the integer range stops there instead of turning negative.
+    record().SetInt(CoinsKey, 2147483600);
+    Newest("test-rewarded").FinishLoad();
+    game.engine().CallHandler("RewardedAds.AddGoldCoin");
+    Newest("test-rewarded").Close(true);
+    game.Frames(2);
+    EXPECT_EQ(record().GetInt(CoinsKey), 2147483647);
+
     record().SetInt(EasyLevelKey, 894);
     game.scene().FindAny("HintLevel")->label->text = "2";
     Watch("RewardedAds.WatchVideoHint", true);
@@ -132,6 +141,65 @@ TEST_F(RewardsTest, ButtonsWithoutAVideoAndTheOkButton) {
     }
 }
 
+TEST_F(RewardsTest, EarlyClosesAndFailedShowsChangeTheirKindsPanels) {
+    record().SetInt(ThemeKey, 15);
+    record().SetString(Theme3C3ExpiryKey, "01/01/2099");
+    Start();
+    auto reset = [&] {
+        for (const char* o : {"cv1", "cv2", "cv3", "cv4", "cv5", "cv6", "cv8"}) {
+            game.scene().FindAny(o)->shown = true;
+        }
+        game.scene().FindAny("Message")->label->text = "";
+    };
+    struct Case {
+        const char* handler;
+        bool failShow;  // else closed early
+        const char* text;
+        std::vector<const char*> shown, hidden;
+    };
+    const Case cases[] = {
+        {"RewardedAds.WatchVideoHint", false, "Watch complete video.", {"cv1", "cv6"},
+         {"cv2", "cv3", "cv4", "cv5"}},
+        {"RewardedAds.WatchVideoTheme", false, "Watch complete video.", {"cv1", "cv2"}, {"cv8"}},
+        {"RewardedAds.AddGoldCoin", false, "Watch complete video.", {"cv1", "cv8"}, {}},
+        {"RewardedAds.WatchVideo", true, "Something went wrong. Retry!!", {"cv1", "cv5"},
+         {"cv2", "cv3", "cv4"}},
+        {"RewardedAds.WatchVideoHint", true, "Something went wrong. Retry!!", {"cv1", "cv2"},
+         {"cv3", "cv4", "cv5", "cv6"}},
+        {"RewardedAds.WatchVideoTheme", true, "Something went wrong. Retry!!", {"cv1", "cv8"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.handler) + (c.failShow ? " failed show" : " closed early"));
+        reset();
+        game.engine().CallHandler("ThemeSelection.Theme1C4");  // a preview under way
+        record().SetInt(LivesKey, 1);
+        const int before = Requests("test-rewarded");
+        Newest("test-rewarded").FinishLoad();
+        game.engine().CallHandler(c.handler);
+        if (c.failShow) {
+            Newest("test-rewarded").FailShow("no fill");
+        } else {
+            Newest("test-rewarded").Close(false);
+        }
+        game.Frames(2);
+        EXPECT_EQ(game.TextOf("Message"), c.text);
+        for (const char* o : c.shown) EXPECT_TRUE(game.Shown(o)) << o;
+        for (const char* o : c.hidden) EXPECT_FALSE(game.Shown(o)) << o;
+        EXPECT_EQ(Requests("test-rewarded"), before + 1);
+        EXPECT_EQ(record().GetInt(LivesKey), 1);
+        if (std::string(c.handler) == "RewardedAds.WatchVideoTheme") {
+            EXPECT_EQ(Material("Quad"), "thm3c3");  // the stored colour, not the preview
+        }
+    }
+
+    // Lives closed early with fewer than three lives: a new request.
+    const int before = Requests("test-rewarded");
+    record().SetInt(LivesKey, 2);
+    Watch("RewardedAds.WatchVideo", false);
+    EXPECT_EQ(game.TextOf("Message"), "Watch complete video.");
+    EXPECT_EQ(Requests("test-rewarded"), before + 1);
+}
+
 TEST_F(RewardsTest, AnEventAfterTheSceneIsGoneDoesNothing) {
     Start();
     FakeRewardedVideo& video = Newest("test-rewarded");
@@ -182,6 +250,44 @@ TEST_F(RewardsTest, LivesPanelVideoRefillsAtOnce) {
     EXPECT_EQ(game.TextOf("LivesText"), "Successfully loaded Lives");
     EXPECT_FALSE(game.Shown("NoLives"));
     EXPECT_EQ(Requests("test-lives-rewarded"), 2);
+}
+
+TEST_F(RewardsTest, LivesPanelLeavesOtherLivesAloneAndReportsEveryOutcome) {
+    record().SetString(LivesOutTimeKey, FormatDateTime(platform.clock.Now()));
+    for (int lives : {1, 2, 3, -1, 7}) {
+        record().SetInt(LivesKey, lives);
+        game.engine().LoadSceneText(kScene, "rewards.xml");
+        game.scene().FindAny("NoLives")->shown = true;
+        game.Frames(1);
+        EXPECT_EQ(game.TextOf("Countdown"), "") << lives;
+        EXPECT_FALSE(game.Shown("NoLives")) << lives;
+        EXPECT_TRUE(game.Shown("Difficulty")) << lives;
+        EXPECT_EQ(record().GetInt(LivesKey), lives);
+    }
+
+    record().SetInt(LivesKey, 0);
+    Start();
+    const int before = Requests("test-lives-rewarded");
+    Newest("test-lives-rewarded").FinishLoad();
+    game.engine().CallHandler("LifeLeft.WatchVideo1");
+    Newest("test-lives-rewarded").Close(false);
+    game.Frames(2);
+    EXPECT_EQ(game.TextOf("LivesText"), "Watch complete video.");
+    EXPECT_TRUE(game.Shown("LivesMessage"));
+    EXPECT_EQ(record().GetInt(LivesKey), 0);
+    EXPECT_EQ(Requests("test-lives-rewarded"), before + 1);
+
+    // A failed load reports even without a press, and asks again at once.
+    game.scene().FindAny("LivesMessage")->shown = false;
+    Newest("test-lives-rewarded").FailLoad("offline");
+    game.Frames(1);
+    EXPECT_EQ(game.TextOf("LivesText"), "Something went wrong. Retry!!");
+    EXPECT_TRUE(game.Shown("LivesMessage"));
+    EXPECT_EQ(Requests("test-lives-rewarded"), before + 2);
+
+    // Nothing loaded: the button does nothing at all.
+    game.engine().CallHandler("LifeLeft.WatchVideo1");
+    EXPECT_EQ(Requests("test-lives-rewarded"), before + 2);
 }
 
 TEST_F(RewardsTest, ThemeShopFallsBackLocksSellsAndApplies) {
