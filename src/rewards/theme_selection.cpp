@@ -83,7 +83,12 @@ void ThemeSelection::ThemePickUp() {
 void ThemeSelection::PickSlot(int slot) {
     Self().SetMaterial(thm[static_cast<std::size_t>(slot - 1)].Get());
     newTheme.SetText(std::to_string(slot));
-    SelectionBtns((slot - 1) / 6 + 1, ThemeExpiryKeyOf(slot));
+    const std::string_view key = ThemeExpiryKeyOf(slot);
+    switch ((slot - 1) / 6 + 1) {
+        case 1: Selection1Btns(key); break;
+        case 2: Selection2Btns(key); break;
+        default: Selection3Btns(key); break;
+    }
 }
 
 void ThemeSelection::SelectionBtns(int group, std::string_view expiryKey) {

@@ -47,6 +47,10 @@ private:
 
     void ThemePickUp();
     void ThemeValidityCheck();
+    // The button set of group 1, 2 or 3 for the expiry key of the picked slot.
+    void Selection1Btns(std::string_view expiryKey) { SelectionBtns(1, expiryKey); }
+    void Selection2Btns(std::string_view expiryKey) { SelectionBtns(2, expiryKey); }
+    void Selection3Btns(std::string_view expiryKey) { SelectionBtns(3, expiryKey); }
     void SelectionBtns(int group, std::string_view expiryKey);
     void SetThemeScreen(int group);
     void SetThemeExpiry(int slot);
