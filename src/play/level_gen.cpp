@@ -7,6 +7,7 @@
 #include "platform/xml_tree.h"
 #include "play/level_table.h"
 #include "play/solver.h"
+#include "play/split_mix.h"
 
 namespace zk::levels {
 
@@ -15,22 +16,7 @@ namespace {
 constexpr std::array<TokenTable, 5> kRowTables{TokenTable::Q1, TokenTable::Q2, TokenTable::Q3,
                                                TokenTable::Q4, TokenTable::Q5};
 
-// splitmix64: the same numbers on every compiler and library, unlike std:: distributions.
-class SplitMix {
-public:
-    explicit SplitMix(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    // 0 <= result < n; the modulo bias is far below anything a level would show.
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
-
-private:
-    std::uint64_t state_;
-};
+using SplitMix = SplitMix64;
 
 bool SameDigits(const PackedDigits& a, const PackedDigits& b) {
     return a.length == b.length && a.digits == b.digits;
@@ -42,7 +28,7 @@ const PackedDigits* DrawRow(SplitMix& rng, const std::vector<PackedDigits>& dist
                             const PackedDigits& code, RowScore want,
                             const std::array<PackedDigits, 5>& chosen, std::size_t chosenCount) {
     for (int draw = 0; draw < 100000; ++draw) {
-        const PackedDigits& row = distinctRows[rng.Below(distinctRows.size())];
+        const PackedDigits& row = distinctRows[static_cast<std::size_t>(rng.Below(distinctRows.size()))];
         if (!(ScorePacked(row, code) == want)) continue;
         bool repeat = false;
         for (std::size_t j = 0; j < chosenCount; ++j) repeat = repeat || SameDigits(chosen[j], row);
@@ -55,7 +41,7 @@ const PackedDigits* DrawRow(SplitMix& rng, const std::vector<PackedDigits>& dist
 // random rows of its kind, narrowing the codes that still fit. None unless one code is left.
 std::optional<Puzzle> TryPuzzle(const DifficultyInfo& info, SplitMix& rng,
                                 const std::vector<PackedDigits>& distinctRows) {
-    const PackedDigits code = distinctRows[rng.Below(distinctRows.size())];
+    const PackedDigits code = distinctRows[static_cast<std::size_t>(rng.Below(distinctRows.size()))];
     const std::vector<PackedDigits>& allCodes = AllCodes(info.codeLength);
 
     std::vector<const PackedDigits*> candidates;

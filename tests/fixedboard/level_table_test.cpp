@@ -6,53 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "fixedboard/fixed_level_rules.h"
 #include "fixedboard/game_scene.h"
-
-#include "play/solver.h"
 
 namespace zk {
 namespace {
 
-using Triple = std::array<int, 3>;
+using fixed::Distinct;
+using fixed::Score;
+using fixed::Triple;
+using Counts = levels::RowScore;
+using Level = fixed::FixedLevel;
 
-using Counts = zk::levels::RowScore;
-
-// The same scoring as the main board's level tables.
-Counts Score(const Triple& code, const Triple& row) {
-    auto text = [](const Triple& t) {
-        return std::string{static_cast<char>('0' + t[0]), static_cast<char>('0' + t[1]),
-                           static_cast<char>('0' + t[2])};
-    };
-    return zk::levels::ScoreRow(text(row), text(code));
-}
-
-bool Distinct(const Triple& t) { return t[0] != t[1] && t[1] != t[2] && t[0] != t[2]; }
-
-struct Level {
-    Triple code;
-    std::array<Triple, 5> rows;
-};
-
-Level Row(int level) {
-    const char* s = GameScene::kLevelTable.at(static_cast<std::size_t>(level - 1));
-    auto t = [&](int at) { return Triple{s[at] - '0', s[at + 1] - '0', s[at + 2] - '0'}; };
-    return Level{t(0), {t(3), t(6), t(9), t(12), t(15)}};
-}
-
-// Codes of three distinct digits that give every clue row the same two counts as the code.
-int Fitting(const Level& level) {
-    int n = 0;
-    for (int a = 0; a < 10; ++a)
-        for (int b = 0; b < 10; ++b)
-            for (int c = 0; c < 10; ++c) {
-                const Triple code{a, b, c};
-                if (!Distinct(code)) continue;
-                bool fits = true;
-                for (const Triple& r : level.rows) fits = fits && Score(code, r) == Score(level.code, r);
-                n += fits;
-            }
-    return n;
-}
+Level Row(int level) { return fixed::TableLevel(level); }
+int Fitting(const Level& level) { return fixed::FittingCodes(level); }
 
 const std::map<int, std::string> kListed = {
     {1, "261237706102503352"},  {2, "089038497918724391"},   {15, "631631325196079517"},

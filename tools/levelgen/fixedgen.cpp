@@ -17,57 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "play/solver.h"
+#include "fixedboard/fixed_level_rules.h"
+#include "play/split_mix.h"
 
 namespace {
 
-using Triple = std::array<int, 3>;
-
+using zk::fixed::FittingCodes;
+using zk::fixed::Score;
+using zk::fixed::Triple;
 using Counts = zk::levels::RowScore;
-
-// The same scoring as the main board's level tables.
-Counts Score(const Triple& code, const Triple& row) {
-    auto text = [](const Triple& t) {
-        return std::string{static_cast<char>('0' + t[0]), static_cast<char>('0' + t[1]),
-                           static_cast<char>('0' + t[2])};
-    };
-    return zk::levels::ScoreRow(text(row), text(code));
-}
-
-std::vector<Triple> AllCodes() {
-    std::vector<Triple> all;
-    for (int a = 0; a < 10; ++a)
-        for (int b = 0; b < 10; ++b)
-            for (int c = 0; c < 10; ++c)
-                if (a != b && b != c && a != c) all.push_back({a, b, c});
-    return all;
-}
-
-class SplitMix64 {
-public:
-    explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // 0 .. n-1 by rejection, so every value is equally likely.
-    std::uint64_t Below(std::uint64_t n) {
-        const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
-        std::uint64_t x;
-        do x = Next(); while (x >= limit);
-        return x % n;
-    }
-
-private:
-    std::uint64_t state_;
-};
-
-struct Level {
-    Triple code;
-    std::array<Triple, 5> rows;
-};
+using Level = zk::fixed::FixedLevel;
 
 Triple Parse(const char* s) { return {s[0] - '0', s[1] - '0', s[2] - '0'}; }
 
@@ -76,23 +35,11 @@ Level Given(const char* code, const char* r1, const char* r2, const char* r3, co
     return Level{Parse(code), {Parse(r1), Parse(r2), Parse(r3), Parse(r4), Parse(r5)}};
 }
 
-int Fitting(const Level& level, const std::vector<Triple>& codes) {
-    std::array<Counts, 5> want;
-    for (int r = 0; r < 5; ++r) want[r] = Score(level.code, level.rows[r]);
-    int n = 0;
-    for (const Triple& c : codes) {
-        bool fits = true;
-        for (int r = 0; r < 5 && fits; ++r) fits = Score(c, level.rows[r]) == want[r];
-        if (fits) ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 int main() {
-    const std::vector<Triple> codes = AllCodes();
-    SplitMix64 rng(0x5A4B3C2D1E0F1234ull);
+    const std::vector<Triple>& codes = zk::fixed::DistinctCodes();
+    zk::SplitMix64 rng(0x5A4B3C2D1E0F1234ull);
 
     std::map<int, Level> kept{
         {1, Given("261", "237", "706", "102", "503", "352")},
@@ -145,7 +92,7 @@ int main() {
             level.code = codes[rng.Below(codes.size())];
             level.rows[0] = drawRow(level.code, first);
             for (int r = 1; r < 5; ++r) level.rows[r] = drawRow(level.code, later[r - 1]);
-            if (Fitting(level, codes) == 1) break;
+            if (FittingCodes(level) == 1) break;
             if (attempt > 100000) {
                 std::fprintf(stderr, "level %d: no single-code puzzle found\n", l);
                 return 1;
@@ -172,7 +119,7 @@ int main() {
     std::printf("}};\n\n}  // namespace zk\n");
 
     int unique = 0;
-    for (const Level& level : table) unique += Fitting(level, codes) == 1;
+    for (const Level& level : table) unique += FittingCodes(level) == 1;
     std::fprintf(stderr, "%d of %zu levels have exactly one fitting code\n", unique, table.size());
     return 0;
 }
