@@ -99,28 +99,28 @@ int main(int argc, char** argv) {
     zk::ComponentRegistry registry;
     zk::RegisterGameComponents(registry);
 
-    if (cl.headless) {
-        zk::HeadlessSetup setup;
-        setup.dt = cl.dt;
-        setup.clockStart = cl.clock ? *cl.clock : zk::SystemClock().Now();
-        setup.seed = cl.seed.value_or(1);
+    // What both front ends share; each then adds its own.
+    auto common = [&](zk::FrontEndSetup& setup) {
         setup.adsOffline = cl.adsOffline;
         setup.cacheDir = cl.cache;
         setup.version = ZK_VERSION;
         setup.settings = settings.get();
         setup.log = &log;
         setup.config = &config;
+    };
+
+    if (cl.headless) {
+        zk::HeadlessSetup setup;
+        common(setup);
+        setup.dt = cl.dt;
+        setup.clockStart = cl.clock ? *cl.clock : zk::SystemClock().Now();
+        setup.seed = cl.seed.value_or(1);
         return RunHeadless(cl, registry, std::move(setup));
     }
 
     zk::WindowSetup setup;
+    common(setup);
     setup.scene = cl.scene;
     setup.seed = cl.seed ? *cl.seed : std::random_device{}();
-    setup.adsOffline = cl.adsOffline;
-    setup.cacheDir = cl.cache;
-    setup.version = ZK_VERSION;
-    setup.settings = settings.get();
-    setup.log = &log;
-    setup.config = &config;
     return zk::RunWindow(registry, setup);
 }

@@ -3,6 +3,7 @@
 // Small desktop services both front ends share: the machine's clock, the log on stderr and in
 // a file, the default places of the record and its log.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -35,5 +36,17 @@ private:
 std::string DefaultRecordPath();
 // The log next to the record.
 std::string LogPathFor(const std::string& recordPath);
+
+// What both front ends are started with.
+struct FrontEndSetup {
+    std::uint64_t seed = 1;
+    bool adsOffline = false;
+    std::string cacheDir;
+    std::string version;
+    // Borrowed.
+    StoredSettings* settings = nullptr;
+    DiagnosticLog* log = nullptr;
+    AppConfig* config = nullptr;
+};
 
 }  // namespace zk

@@ -27,21 +27,15 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/ad_overlays.h"
+#include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/software_screen.h"
 
 namespace zk {
 
-struct HeadlessSetup {
+// Null settings, log or config get headless stand-ins (memory record, silent log, none).
+struct HeadlessSetup : FrontEndSetup {
     double dt = 1.0 / 60.0;
     LocalTime clockStart;
-    std::uint64_t seed = 1;
-    bool adsOffline = false;
-    std::string cacheDir;
-    std::string version;
-    // Borrowed; null ones get headless stand-ins (memory record, silent log, no settings).
-    StoredSettings* settings = nullptr;
-    DiagnosticLog* log = nullptr;
-    AppConfig* config = nullptr;
     std::string sceneDir;  // default: the resources' scenes/
 };
 

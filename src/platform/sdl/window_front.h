@@ -10,18 +10,13 @@
 
 #include "platform/component.h"
 #include "platform/services.h"
+#include "platform/sdl/desktop_basics.h"
 
 namespace zk {
 
-struct WindowSetup {
+// Settings, log and config are required.
+struct WindowSetup : FrontEndSetup {
     std::string scene = "GameScreens";
-    std::uint64_t seed = 0;
-    bool adsOffline = false;
-    std::string cacheDir;
-    std::string version;
-    StoredSettings* settings = nullptr;  // borrowed, required
-    DiagnosticLog* log = nullptr;        // borrowed, required
-    AppConfig* config = nullptr;         // borrowed, required
     // Tests: stop after this many game frames (0: run until closed).
     long maxFrames = 0;
 };
