@@ -15,7 +15,7 @@ namespace {
 
 // A small board in world pixels: clue n sits in row (n-1)/3, column (n-1)%3 of a grid with
 // 100 px pitch, 60 x 60 each, its label reading "d<n>". Slots sit low on the screen.
-struct BoardSpec {
+struct BoardLayout {
     float scale = 1.0f;
     std::map<std::string, Vec2> at;     // world position overrides
     std::map<std::string, Vec2> size;   // size overrides (canvas units)
@@ -64,11 +64,11 @@ protected:
     MoveByTouchTest() { RegisterGameComponents(registry_); }
 
     // A fresh platform and board each time, so a table of cases can load one per case.
-    void Load(const BoardSpec& spec = {}) {
+    void Load(const BoardLayout& layout = {}) {
         game_.reset();
         platform_ = std::make_unique<HeadlessPlatform>();
         game_ = std::make_unique<HeadlessGame>(*platform_, registry_);
-        game_->engine().LoadSceneText(spec.Xml(), "board.xml");
+        game_->engine().LoadSceneText(layout.Xml(), "board.xml");
         game_->Frames(1);  // start step
         probe_ = std::make_unique<MoveByTouchProbe>(
             game_->engine().Find<MoveByTouch>("MoveByTouch"));
@@ -112,10 +112,10 @@ TEST_F(MoveByTouchTest, HitBoxIncludesItsEdgesAndNothingBeyond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " offset (" << c.offset.x
                                           << ", " << c.offset.y << ")");
-        BoardSpec spec;
-        spec.scale = c.scale;
-        spec.at["ImageQ1"] = {600, 700};  // clear of the other boxes at either scale
-        Load(spec);
+        BoardLayout layout;
+        layout.scale = c.scale;
+        layout.at["ImageQ1"] = {600, 700};  // clear of the other boxes at either scale
+        Load(layout);
         const Vec2 centre = At("ImageQ1");
         const Vec2 touch{centre.x + c.offset.x, centre.y + c.offset.y};
         Touch(TouchPhase::Began, touch);
@@ -135,9 +135,9 @@ TEST_F(MoveByTouchTest, HitBoxIncludesItsEdgesAndNothingBeyond) {
 }
 
 TEST_F(MoveByTouchTest, EveryBoxHasTheSizeOfImageQ1) {
-    BoardSpec spec;
-    spec.size["ImageQ5"] = {200, 200};
-    Load(spec);
+    BoardLayout layout;
+    layout.size["ImageQ5"] = {200, 200};
+    Load(layout);
     const Vec2 c = At("ImageQ5");
     Touch(TouchPhase::Began, {c.x + 40, c.y});  // inside its own rectangle, outside the box
     EXPECT_FALSE(probe_->Dragging());
@@ -207,10 +207,10 @@ TEST_F(MoveByTouchTest, TouchBeganDuringAnOpenDragPicksNothingUp) {
 }
 
 TEST_F(MoveByTouchTest, OverlappingBoxesDragTheLaterImageAndLeaveTheEarlierInPlace) {
-    BoardSpec spec;
-    spec.at["ImageQ2"] = {120, 1100};  // ImageQ1 is at (100, 1100): boxes overlap by 40 px
-    spec.at["ImageQ9"] = {110, 1120};
-    Load(spec);
+    BoardLayout layout;
+    layout.at["ImageQ2"] = {120, 1100};  // ImageQ1 is at (100, 1100): boxes overlap by 40 px
+    layout.at["ImageQ9"] = {110, 1120};
+    Load(layout);
     const Vec2 touch{110, 1100};  // inside the boxes of ImageQ1, ImageQ2 and ImageQ9
     Touch(TouchPhase::Began, touch);
     EXPECT_EQ(probe_->MovedObj(), "ImageQ9");
@@ -231,10 +231,10 @@ TEST_F(MoveByTouchTest, OverlappingBoxesDragTheLaterImageAndLeaveTheEarlierInPla
 }
 
 TEST_F(MoveByTouchTest, OneDropFillsEveryEmptySlotInItsBox) {
-    BoardSpec spec;
-    spec.at["ImageA1"] = {100, 300};
-    spec.at["ImageA2"] = {150, 300};  // 50 px apart: one 60 px box can hold both centres
-    Load(spec);
+    BoardLayout layout;
+    layout.at["ImageA1"] = {100, 300};
+    layout.at["ImageA2"] = {150, 300};  // 50 px apart: one 60 px box can hold both centres
+    Load(layout);
     DropOn("ImageQ5", {125, 300});
     EXPECT_EQ(Text("ImageA1"), "d5");
     EXPECT_EQ(Text("ImageA2"), "d5");
@@ -245,9 +245,9 @@ TEST_F(MoveByTouchTest, OneDropFillsEveryEmptySlotInItsBox) {
 }
 
 TEST_F(MoveByTouchTest, FilledSlotKeepsItsDigit) {
-    BoardSpec spec;
-    spec.slotText = "?";
-    Load(spec);
+    BoardLayout layout;
+    layout.slotText = "?";
+    Load(layout);
     // The start step marks the slots empty whatever they show.
     EXPECT_EQ(Text("ImageA1"), "?");
     DropOn("ImageQ1", At("ImageA1"));
@@ -321,10 +321,10 @@ TEST_F(MoveByTouchTest, MissingClueImageEndsThePickUpTestsThere) {
 }
 
 TEST_F(MoveByTouchTest, MissingSlotEndsTheDropThere) {
-    BoardSpec spec;
-    spec.at["ImageA1"] = {100, 300};
-    spec.at["ImageA3"] = {120, 300};
-    Load(spec);
+    BoardLayout layout;
+    layout.at["ImageA1"] = {100, 300};
+    layout.at["ImageA3"] = {120, 300};
+    Load(layout);
     game_->scene().FindAny("ImageA2")->shown = false;
     const Vec2 q2 = At("ImageQ2");
     const Vec2 drop{110, 300};
