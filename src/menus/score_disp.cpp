@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/saturating.h"
 #include "record/saved_record.h"
 
 namespace zk {
@@ -32,7 +33,7 @@ void ScoreDisp::ShowScore() {
     for (int row = 2; row <= 5; ++row) {
         const DifficultyKeys& keys = kDifficultyKeys[static_cast<std::size_t>(row - 2)];
         scrTime = 0;
-        scrLvl = s.GetInt(keys.level) - 1;
+        scrLvl = SaturatingAdd(s.GetInt(keys.level), -1);
         Cell(row, 2).SetText(std::to_string(scrLvl));
         if (scrLvl >= 1) scrTime = s.GetInt(keys.totalTime) / scrLvl;
         Cell(row, 3).SetText(std::to_string(scrTime));

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "play/test_touch.h"
+
+#include "platform/saturating.h"
 #include "record/saved_record.h"
 
 namespace zk {
@@ -140,7 +142,7 @@ void TestTouch::OnFrame() {
 
     // 4. Wrong answer.
     if (hasError) {
-        livesLeft -= 1;
+        livesLeft = SaturatingAdd(livesLeft, -1);
         Settings().SetInt(LivesKey, livesLeft);
         cond11 = cond12 = cond13 = cond14 = false;
         errStartTime = timeTicker;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/saturating.h"
 #include "play/difficulty.h"
 #include "play/test_touch.h"
 #include "play/time_band.h"
@@ -34,13 +35,6 @@ std::int32_t WholeSeconds(float t) {
 std::string ShownSeconds(float t) {
     if (!std::isfinite(t)) return "0";
     return std::to_string(std::llround(static_cast<double>(t)));
-}
-
-// Stored sums stop at the largest integer instead of wrapping to a negative balance.
-std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

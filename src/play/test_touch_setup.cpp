@@ -8,6 +8,8 @@
 #include "play/difficulty.h"
 #include "play/level_table.h"
 #include "play/test_touch.h"
+
+#include "platform/saturating.h"
 #include "record/date_time_text.h"
 #include "record/saved_record.h"
 
@@ -178,7 +180,7 @@ void TestTouch::SetUp(std::int32_t difficulty) {
         std::int32_t n = Settings().GetInt(info->levelCounterKey);
         Lvl1 = n;
         if (challengeFriends) {
-            n -= 1;
+            n = SaturatingAdd(n, -1);
             Lvl1 = n;
         }
 

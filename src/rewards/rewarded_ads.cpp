@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/saturating.h"
 #include "platform/text_number.h"
 #include "play/level_skip.h"
 #include "record/saved_record.h"
@@ -14,12 +15,6 @@ namespace zk {
 namespace {
 constexpr std::string_view kRetry = "Something went wrong. Retry!!";
 constexpr std::string_view kWatchAll = "Watch complete video.";
-
-// The balance stops at the largest integer instead of wrapping to a negative one.
-std::int32_t AddCoins(std::int32_t coins, std::int32_t more) {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(coins) + more, std::numeric_limits<std::int32_t>::max()));
-}
 }  // namespace
 
 void RewardedAds::Describe(Fields<RewardedAds>& f) {
@@ -98,7 +93,7 @@ void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
             break;
         }
         case 4: {
-            const std::int32_t sum = AddCoins(Settings().GetInt(CoinsKey), 100);
+            const std::int32_t sum = SaturatingAdd(Settings().GetInt(CoinsKey), 100);
             Settings().SetInt(CoinsKey, sum);
             text1.SetText("100 Gold coins successfully added. Total Gold Coin is " + std::to_string(sum));
             cv[0].Show();
