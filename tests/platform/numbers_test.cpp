@@ -31,5 +31,22 @@ TEST(Numbers, LabelsReadAsNumbersOrZero) {
     for (const Case& c : cases) EXPECT_EQ(ParseLabelNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(Numbers, WrittenNumbersAreTheWholeTextAndFinite) {
+    struct Case {
+        const char* text;
+        bool decimal, integer;
+    };
+    const Case cases[] = {{"12", true, true},     {"-3.5", true, false}, {"1e3", true, false},
+                          {"", false, false},     {" 1", false, false},  {"1 ", false, false},
+                          {"+1", false, false},   {"nan", false, false}, {"inf", false, false},
+                          {"1e999", false, false}, {"0x10", false, false}, {"2a", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseDecimal(c.text).has_value(), c.decimal) << '"' << c.text << '"';
+        EXPECT_EQ(ParseInteger(c.text).has_value(), c.integer) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(ParseDecimal("0.25"), 0.25);
+    EXPECT_EQ(ParseInteger("-42"), -42);
+}
+
 }  // namespace
 }  // namespace zk
