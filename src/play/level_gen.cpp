@@ -1,7 +1,6 @@
 #include "play/level_gen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -63,11 +62,11 @@ std::optional<Puzzle> TryPuzzle(const DifficultyInfo& info, SplitMix& rng,
 }
 
 // Where a table's levels aim: from `first` rows needed on average at level 1 straight up to
-// `last` at the last level, each level between `floor` and `most`. Inside LimitsOf with room
-// to spare, so the dither below never takes a span across a limit.
+// `last` at the last level, in thousandths of a row, each level between `floor` and `most`.
+// Inside LimitsOf with room to spare, so the rounding below never takes a span across a limit.
 struct RampPlan {
-    double first;
-    double last;
+    std::int64_t first;
+    std::int64_t last;
     int floor;
     int most;
 };
@@ -77,31 +76,37 @@ RampPlan PlanOf(Difficulty difficulty) {
         case Difficulty::Beginner:
             // A two-digit level never needs more than two rows: one of the in-place rows and
             // one of the wrong-place rows.
-            return {0.3, 1.8, 0, 2};
+            return {300, 1800, 0, 2};
         case Difficulty::Easy:
-            return {1.1, 3.4, 1, 5};
+            return {1100, 3400, 1, 5};
         case Difficulty::Difficult:
-            return {3.05, 4.75, 3, 5};
+            return {3050, 4750, 3, 5};
         case Difficulty::Insane:
-            return {3.15, 4.9, 3, 5};
+            return {3150, 4900, 3, 5};
         default:
             return {0, 0, 0, 5};
     }
 }
 
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
 // Rows needed by each of levels 1..last (index 0 unused). Each level rounds its share of the
 // straight line at random and carries the rounding over, so every span of levels stays within
-// a couple of rows of the line while neighbouring levels still vary.
+// a couple of rows of the line while neighbouring levels still vary. Whole numbers only, in
+// units of 1/unit row, so the plan comes out the same on every machine.
 std::vector<int> NeededPlan(const RampPlan& plan, std::int32_t last, SplitMix& rng) {
     std::vector<int> needed(static_cast<std::size_t>(last) + 1, 0);
-    double carried = 0;
+    const std::int64_t steps = last > 1 ? last - 1 : 1;
+    const std::int64_t unit = 1000 * steps;
+    std::int64_t carried = 0;
     for (std::int32_t n = 1; n <= last; ++n) {
-        const double along = last > 1 ? static_cast<double>(n - 1) / (last - 1) : 0.0;
-        const double aim = plan.first + (plan.last - plan.first) * along;
-        const double u = static_cast<double>(rng.Next() >> 11) * 0x1.0p-53;
-        int want = static_cast<int>(std::floor(aim + carried + u));
-        want = std::clamp(want, plan.floor, plan.most);
-        carried += aim - want;
+        const std::int64_t aim = plan.first * steps + (plan.last - plan.first) * (n - 1);
+        const auto u = static_cast<std::int64_t>(rng.Below(static_cast<std::uint64_t>(unit)));
+        const auto want = static_cast<int>(
+            std::clamp<std::int64_t>(FloorDiv(aim + carried + u, unit), plan.floor, plan.most));
+        carried += aim - want * unit;
         needed[static_cast<std::size_t>(n)] = want;
     }
     return needed;

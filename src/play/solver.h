@@ -70,7 +70,7 @@ struct ClueUse {
     int NeededCount() const;
 };
 
-// Over all 10^L codes, as CountFittingCodes; nothing fits or is needed where it counts 0.
+// Over all 10^L codes, as CountFittingCodes; where no code fits, no row counts as needed.
 ClueUse UseOfClues(const std::vector<ClueRow>& rows);
 
 // The same over packed rows of one length 1..4 and the score each must have, for the
