@@ -1,5 +1,7 @@
 #include "play/level_gen.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 
@@ -37,54 +39,77 @@ const PackedDigits* DrawRow(SplitMix& rng, const std::vector<PackedDigits>& dist
     return nullptr;
 }
 
-// One attempt at a level: a random code, then for each stored row the most telling of a few
-// random rows of its kind, narrowing the codes that still fit. None unless one code is left.
+// One attempt at a level: a random code and, for each stored row, a random row of its kind.
+// Nothing steers the rows; the caller keeps the attempt when it needs the rows it should.
 std::optional<Puzzle> TryPuzzle(const DifficultyInfo& info, SplitMix& rng,
-                                const std::vector<PackedDigits>& distinctRows) {
+                                const std::vector<PackedDigits>& distinctRows, int wantNeeded) {
     const PackedDigits code = distinctRows[static_cast<std::size_t>(rng.Below(distinctRows.size()))];
-    const std::vector<PackedDigits>& allCodes = AllCodes(info.codeLength);
-
-    std::vector<const PackedDigits*> candidates;
     std::array<PackedDigits, 5> chosen{};
+    std::array<RowScore, 5> scores{};
     for (std::size_t k = 0; k < 5; ++k) {
-        const RowScore want = ScoreOfKind(info.rowKinds[k]);
-        if (k == 0) {
-            // The first row is tested against every code, so it is drawn once.
-            const PackedDigits* row = DrawRow(rng, distinctRows, code, want, chosen, 0);
-            if (!row) return std::nullopt;
-            for (const PackedDigits& c : allCodes) {
-                if (ScorePacked(*row, c) == want) candidates.push_back(&c);
-            }
-            chosen[0] = *row;
-            continue;
-        }
-        // The later rows see only the codes still left, so a few tries cost little.
-        const PackedDigits* best = nullptr;
-        std::size_t bestLeft = 0;
-        for (int t = 0; t < 4; ++t) {
-            const PackedDigits* row = DrawRow(rng, distinctRows, code, want, chosen, k);
-            if (!row) return std::nullopt;
-            std::size_t left = 0;
-            for (const PackedDigits* c : candidates) left += ScorePacked(*row, *c) == want ? 1 : 0;
-            if (!best || left < bestLeft) {
-                best = row;
-                bestLeft = left;
-            }
-        }
-        std::vector<const PackedDigits*> kept;
-        kept.reserve(bestLeft);
-        for (const PackedDigits* c : candidates) {
-            if (ScorePacked(*best, *c) == want) kept.push_back(c);
-        }
-        candidates.swap(kept);
-        chosen[k] = *best;
+        scores[k] = ScoreOfKind(info.rowKinds[k]);
+        const PackedDigits* row = DrawRow(rng, distinctRows, code, scores[k], chosen, k);
+        if (!row) return std::nullopt;
+        chosen[k] = *row;
     }
-    if (candidates.size() != 1) return std::nullopt;
+    const ClueUse use = UseOfPackedClues(chosen.data(), scores.data(), 5, true);
+    if (use.fittingCodes != 1 || use.NeededCount() != wantNeeded) return std::nullopt;
 
     Puzzle puzzle;
     puzzle.code = Unpack(code);
     for (std::size_t k = 0; k < 5; ++k) puzzle.rows[k] = Unpack(chosen[k]);
     return puzzle;
+}
+
+// Where a table's levels aim: from `first` rows needed on average at level 1 straight up to
+// `last` at the last level, in thousandths of a row, each level between `floor` and `most`.
+// Inside LimitsOf with room to spare, so the rounding below never takes a span across a limit.
+struct RampPlan {
+    std::int64_t first;
+    std::int64_t last;
+    int floor;
+    int most;
+};
+
+RampPlan PlanOf(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::Beginner:
+            // A two-digit level never needs more than two rows: one of the in-place rows and
+            // one of the wrong-place rows.
+            return {300, 1800, 0, 2};
+        case Difficulty::Easy:
+            return {1100, 3400, 1, 5};
+        case Difficulty::Difficult:
+            return {3050, 4750, 3, 5};
+        case Difficulty::Insane:
+            return {3150, 4900, 3, 5};
+        default:
+            return {0, 0, 0, 5};
+    }
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
+// Rows needed by each of levels 1..last (index 0 unused). Each level rounds its share of the
+// straight line at random and carries the rounding over, so every span of levels stays within
+// a couple of rows of the line while neighbouring levels still vary. Whole numbers only, in
+// units of 1/unit row, so the plan comes out the same on every machine.
+std::vector<int> NeededPlan(const RampPlan& plan, std::int32_t last, SplitMix& rng) {
+    std::vector<int> needed(static_cast<std::size_t>(last) + 1, 0);
+    const std::int64_t steps = last > 1 ? last - 1 : 1;
+    const std::int64_t unit = 1000 * steps;
+    std::int64_t carried = 0;
+    for (std::int32_t n = 1; n <= last; ++n) {
+        const std::int64_t aim = plan.first * steps + (plan.last - plan.first) * (n - 1);
+        const auto u = static_cast<std::int64_t>(rng.Below(static_cast<std::uint64_t>(unit)));
+        const auto want = static_cast<int>(
+            std::clamp<std::int64_t>(FloorDiv(aim + carried + u, unit), plan.floor, plan.most));
+        carried += aim - want * unit;
+        needed[static_cast<std::size_t>(n)] = want;
+    }
+    return needed;
 }
 
 std::vector<ClueRow> CluesOf(const Puzzle& puzzle, const DifficultyInfo& info) {
@@ -155,6 +180,84 @@ std::optional<Puzzle> DecodeValue(std::string_view value, int codeLength) {
     return p;
 }
 
+int NeededRows(const Puzzle& puzzle, const DifficultyInfo& info) {
+    return UseOfClues(CluesOf(puzzle, info)).NeededCount();
+}
+
+RampLimits LimitsOf(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::Beginner:
+            return {0, 0.6, 1.5};
+        case Difficulty::Easy:
+            return {1, 1.5, 3.0};
+        case Difficulty::Difficult:
+            return {3, 3.5, 4.5};
+        case Difficulty::Insane:
+            return {3, 3.5, 4.6};
+        default:
+            return {};
+    }
+}
+
+RampReport CheckRamp(const std::vector<int>& needed, const RampLimits& limits) {
+    RampReport report;
+    const std::size_t count = needed.empty() ? 0 : needed.size() - 1;
+    const auto span = static_cast<std::size_t>(kRampSpan);
+    // Mean of levels [from, from + length); an unread level counts 0.
+    auto mean = [&](std::size_t from, std::size_t length) {
+        double sum = 0;
+        for (std::size_t n = from; n < from + length; ++n) sum += std::max(needed[n], 0);
+        return length ? sum / static_cast<double>(length) : 0.0;
+    };
+    auto fixed = [](double value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    for (std::size_t n = 1; n <= count; ++n) {
+        const int k = needed[n];
+        if (k < 0) continue;  // unreadable; the table's check says why
+        ++report.levelsNeeding[static_cast<std::size_t>(std::min(k, 5))];
+        if (k < limits.floor) {
+            report.problems.push_back("level " + std::to_string(n) + ": needs " +
+                                      std::to_string(k) + " clue rows, fewer than " +
+                                      std::to_string(limits.floor));
+        }
+    }
+    const std::size_t ends = std::min(span, count);
+    report.firstMean = mean(1, ends);
+    report.lastMean = mean(count + 1 - ends, ends);
+    if (count < 2 * span) return report;
+
+    if (report.firstMean > limits.firstMeanAtMost + 1e-9) {
+        report.problems.push_back("the first " + std::to_string(span) + " levels need " +
+                                  fixed(report.firstMean) + " clue rows on average, more than " +
+                                  fixed(limits.firstMeanAtMost));
+    }
+    if (report.lastMean < limits.lastMeanAtLeast - 1e-9) {
+        report.problems.push_back("the last " + std::to_string(span) + " levels need " +
+                                  fixed(report.lastMean) + " clue rows on average, fewer than " +
+                                  fixed(limits.lastMeanAtLeast));
+    }
+    // Every span against the span just before it; the worst drop is told.
+    double worst = 0;
+    std::size_t worstAt = 0;
+    for (std::size_t from = 1 + span; from + span <= count + 1; ++from) {
+        const double drop = mean(from - span, span) - mean(from, span);
+        if (drop > worst) {
+            worst = drop;
+            worstAt = from;
+        }
+    }
+    if (worst > kRampGreatestDrop + 1e-9) {
+        report.problems.push_back(
+            "levels " + std::to_string(worstAt) + ".." + std::to_string(worstAt + span - 1) +
+            " need " + fixed(worst) + " clue rows fewer on average than levels " +
+            std::to_string(worstAt - span) + ".." + std::to_string(worstAt - 1));
+    }
+    return report;
+}
+
 std::int32_t RowLevel(std::int32_t level) {
     std::int32_t n = level;
     while (n >= 1000) n /= 10;
@@ -175,16 +278,18 @@ std::vector<Puzzle> GeneratePuzzles(const DifficultyInfo& info, std::uint64_t se
     }
 
     const std::int32_t last = LastRowLevel(info);
+    const std::vector<int> plan = NeededPlan(PlanOf(info.difficulty), last, rng);
     std::vector<Puzzle> puzzles(static_cast<std::size_t>(last) + 1);
     std::set<Puzzle> seen;
     for (std::int32_t n = 1; n <= last; ++n) {
+        const int want = plan[static_cast<std::size_t>(n)];
         for (int attempt = 0;; ++attempt) {
-            if (attempt > 100000) throw std::runtime_error("levelgen: no puzzle found");
-            auto p = TryPuzzle(info, rng, distinctRows);
+            if (attempt > 1000000) throw std::runtime_error("levelgen: no puzzle found");
+            auto p = TryPuzzle(info, rng, distinctRows, want);
             if (!p || seen.count(*p)) continue;
-            // The search kept track of the codes left; count them again from scratch over
+            // The attempt was judged on packed rows; count again from the digit texts, over
             // every code, repeated digits included, before the level is taken.
-            if (CountFittingCodes(CluesOf(*p, info)) != 1) {
+            if (CountFittingCodes(CluesOf(*p, info)) != 1 || NeededRows(*p, info) != want) {
                 throw std::logic_error("levelgen: search and solver disagree");
             }
             seen.insert(*p);
@@ -254,6 +359,7 @@ TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
 
     // Level by level, the way the board reads them.
     report.levels.resize(static_cast<std::size_t>(info.levelCount) + 1);
+    report.neededRows.assign(static_cast<std::size_t>(LastRowLevel(info)) + 1, -1);
     const std::size_t length = static_cast<std::size_t>(info.codeLength);
     std::map<Puzzle, std::int32_t> rowLevelOfPuzzle;
     for (std::int32_t n = 0; n <= info.levelCount; ++n) {
@@ -294,7 +400,11 @@ TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
                 }
             }
         }
-        const int fits = CountFittingCodes(CluesOf(*p, info));
+        const ClueUse use = UseOfClues(CluesOf(*p, info));
+        const int fits = use.fittingCodes;
+        if (n < static_cast<std::int32_t>(report.neededRows.size())) {
+            report.neededRows[static_cast<std::size_t>(n)] = use.NeededCount();
+        }
         ++report.fittingCodes[fits];
         if (fits != 1) problem(level + std::to_string(fits) + " codes fit" + digits);
 
@@ -310,6 +420,8 @@ TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
         if (p) distinct.insert(*p);
     }
     report.distinctPuzzles = static_cast<int>(distinct.size());
+    report.ramp = CheckRamp(report.neededRows, LimitsOf(info.difficulty));
+    for (const std::string& line : report.ramp.problems) problem(line);
     const auto& first = report.levels.front();
     const auto& last = report.levels.back();
     if (first && last && *first != *last) {

@@ -153,4 +153,45 @@ std::vector<std::string> FittingCodes(const std::vector<ClueRow>& rows) {
     return out;
 }
 
+int ClueUse::NeededCount() const { return std::popcount(neededRows); }
+
+ClueUse UseOfPackedClues(const PackedDigits* rows, const RowScore* scores, std::size_t count,
+                         bool stopAtSecondFit) {
+    ClueUse use;
+    if (count == 0 || count > 32) return use;
+    for (std::size_t k = 1; k < count; ++k) {
+        if (rows[k].length != rows[0].length) return use;
+    }
+    for (const PackedDigits& code : AllCodes(rows[0].length)) {
+        // Only a code that fails no row or exactly one matters; stop at its second failure.
+        std::uint32_t failed = 0;
+        bool twice = false;
+        for (std::size_t k = 0; k < count && !twice; ++k) {
+            if (ScorePacked(rows[k], code) == scores[k]) continue;
+            twice = failed != 0;
+            failed |= std::uint32_t{1} << k;
+        }
+        if (twice) continue;
+        if (failed == 0) {
+            ++use.fittingCodes;
+            if (stopAtSecondFit && use.fittingCodes > 1) return use;
+        } else {
+            use.neededRows |= failed;
+        }
+    }
+    if (use.fittingCodes == 0) use.neededRows = 0;
+    return use;
+}
+
+ClueUse UseOfClues(const std::vector<ClueRow>& rows) {
+    const std::vector<PackedClue> packed = PackRows(rows);
+    std::vector<PackedDigits> digits;
+    std::vector<RowScore> scores;
+    for (const PackedClue& clue : packed) {
+        digits.push_back(clue.row);
+        scores.push_back(clue.score);
+    }
+    return UseOfPackedClues(digits.data(), scores.data(), digits.size(), false);
+}
+
 }  // namespace zk::levels

@@ -4,6 +4,7 @@
 // level generator and the checker of the shipped tables share it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,5 +61,22 @@ int CountFittingCodes(const std::vector<ClueRow>& rows);
 
 // The same, listing the codes (as digit texts) instead.
 std::vector<std::string> FittingCodes(const std::vector<ClueRow>& rows);
+
+// How much of its clue rows a level makes the player use. Row k is needed when a code that
+// fails row k fits all the other rows: dropping row k would let that code through as well.
+struct ClueUse {
+    int fittingCodes = 0;         // codes among all 10^L that every row fits
+    std::uint32_t neededRows = 0;  // bit k set when row k is needed
+    int NeededCount() const;
+};
+
+// Over all 10^L codes, as CountFittingCodes; where no code fits, no row counts as needed.
+ClueUse UseOfClues(const std::vector<ClueRow>& rows);
+
+// The same over packed rows of one length 1..4 and the score each must have, for the
+// generator's inner loop. With `stopAtSecondFit` it stops once two codes fit: fittingCodes
+// is then 2 and neededRows incomplete.
+ClueUse UseOfPackedClues(const PackedDigits* rows, const RowScore* scores, std::size_t count,
+                         bool stopAtSecondFit);
 
 }  // namespace zk::levels

@@ -274,6 +274,27 @@ TEST_F(CheckerTest, AMissingTableIsFound) {
     EXPECT_THAT(CheckTable(resources, kSmall).problems, Contains("small: missing"));
 }
 
+// An Easy table, whose levels must each need a clue row at least.
+TEST(CheckTable, FindsALevelBelowTheFloor) {
+    constexpr DifficultyInfo small{Difficulty::Easy, 3, "3-Digit Code", 4, "S69E76", "small",
+                                   kDifficulties[1].rowKinds};
+    std::vector<Puzzle> puzzles = GeneratePuzzles(small, 7);
+    MapResources resources;
+    resources.tables["small"] = TableText(puzzles, 3);
+    const TableReport good = CheckTable(resources, small);
+    EXPECT_THAT(good.problems, ::testing::IsEmpty());
+    for (std::int32_t n = 1; n <= 4; ++n) {
+        EXPECT_EQ(good.neededRows[static_cast<std::size_t>(n)],
+                  NeededRows(puzzles[static_cast<std::size_t>(n)], small))
+            << n;
+    }
+
+    puzzles[2] = Puzzle{"012", {"412", "830", "901", "749", "207"}};
+    resources.tables["small"] = TableText(puzzles, 3);
+    EXPECT_THAT(CheckTable(resources, small).problems,
+                ::testing::ElementsAre("small: level 2: needs 0 clue rows, fewer than 1"));
+}
+
 // --- the generator ---------------------------------------------------------------------------
 
 TEST(Generator, TheSameSeedGivesTheSameTableAndAnotherSeedAnother) {

@@ -2,7 +2,8 @@
 //
 //   levelgen [--write DIR]          write the tables (default: the source tree's resources/levels)
 //   levelgen --dump NAME [--dir D]  one line per level 0..count: level, code, five clue rows
-//   levelgen --check [--dir D]      check every table; exit 1 on any fault
+//   levelgen --check [--dir D]      check every table, floor and ramp included; exit 1 on any
+//                                   fault; ends with the table of clue rows needed
 //
 // NAME is a table's resource name or its difficulty ("Beginner"). D is the resources folder
 // that holds levels/ (default: the source tree's resources).
@@ -121,11 +122,27 @@ int Dump(const std::filesystem::path& root, const std::string& name) {
     return status;
 }
 
+// One line of the ramp table: a table's levels by the clue rows they need, and the means at
+// both ends.
+std::string RampLine(const zk::DifficultyInfo& info, const zk::levels::RampReport& ramp) {
+    std::ostringstream line;
+    line << "| " << DifficultyName(info.difficulty) << " | ";
+    for (std::size_t k = 0; k < ramp.levelsNeeding.size(); ++k) {
+        line << (k ? " / " : "") << ramp.levelsNeeding[k];
+    }
+    char means[64];
+    std::snprintf(means, sizeof means, " | %.2f | %.2f |", ramp.firstMean, ramp.lastMean);
+    line << means;
+    return line.str();
+}
+
 int Check(const std::filesystem::path& root) {
     FolderResources resources(root);
     int status = 0;
+    std::vector<std::string> rampLines;
     for (const auto& info : zk::kDifficulties) {
         const zk::levels::TableReport report = zk::levels::CheckTable(resources, info);
+        rampLines.push_back(RampLine(info, report.ramp));
         std::cout << info.tableResource << " (" << DifficultyName(info.difficulty)
                   << "): " << report.rows << " rows, levels 0.." << info.levelCount << ", "
                   << report.distinctPuzzles << " distinct puzzles, codes that fit a level:";
@@ -137,6 +154,16 @@ int Check(const std::filesystem::path& root) {
         for (const std::string& line : report.problems) std::cout << "  " << line << '\n';
         if (!report.problems.empty()) status = 1;
     }
+    std::cout << "\nclue rows needed by levels";
+    for (const auto& info : zk::kDifficulties) {
+        std::cout << (&info == &zk::kDifficulties.front() ? " 1.." : ", 1..")
+                  << zk::levels::LastRowLevel(info) << ' ' << DifficultyName(info.difficulty);
+    }
+    std::cout << ":\n"
+              << "| table | levels needing 0 / 1 / 2 / 3 / 4 / 5 rows | mean, first "
+              << zk::levels::kRampSpan << " levels | mean, last " << zk::levels::kRampSpan
+              << " levels |\n|---|---|---|---|\n";
+    for (const std::string& line : rampLines) std::cout << line << '\n';
     return status;
 }
 
