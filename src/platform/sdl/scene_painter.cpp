@@ -484,14 +484,26 @@ void ScenePainter::PaintOverlays(const Overlays& ov) {
         }
     }
     if (!ov.notice.empty() && ov.noticeAlpha > 0.0f) {
-        const float bottom = ov.banner ? ov.bannerHeight + 24 : 40;
-        const ScreenRect box{60, bottom, 600, 90};
+        const ScreenRect box = NoticeBox(ov);
         FillRounded(box, 24, Color{0x0B, 0x16, 0x30, 230}, ov.noticeAlpha);
-        TextStyle st;
-        st.size = 22;
-        st.color = Color{0xE8, 0xEC, 0xF8, 255};
-        DrawText(ov.notice, box, st, ov.noticeAlpha);
+        const ScreenRect inner{box.x + kNoticePadding, box.y, box.w - 2 * kNoticePadding, box.h};
+        DrawText(ov.notice, inner, NoticeStyle(), ov.noticeAlpha);
     }
+}
+
+TextStyle ScenePainter::NoticeStyle() {
+    TextStyle st;
+    st.size = 22;
+    st.color = Color{0xE8, 0xEC, 0xF8, 255};
+    return st;
+}
+
+ScreenRect ScenePainter::NoticeBox(const Overlays& ov) {
+    const float bottom = ov.banner ? ov.bannerHeight + 24 : 40;
+    // As tall as its lines need, never less than one comfortable row.
+    const Vec2 text = MeasureText(ov.notice, NoticeStyle(), kNoticeWidth - 2 * kNoticePadding);
+    const float h = std::max(90.0f, text.y + 2 * kNoticePadding);
+    return ScreenRect{(kScreenWidth - kNoticeWidth) / 2, bottom, kNoticeWidth, h};
 }
 
 void ScenePainter::EvictStale() {

@@ -98,6 +98,12 @@ public:
     // (a label's wrap width is its rectangle's width less twice its padding).
     Vec2 MeasureText(const std::string& text, const TextStyle& style, float wrapWidth);
 
+    // The notice's box and text style: the box grows to hold every line of the notice.
+    static constexpr float kNoticeWidth = 600.0f;
+    static constexpr float kNoticePadding = 22.0f;
+    static TextStyle NoticeStyle();
+    ScreenRect NoticeBox(const Overlays& overlays);
+
     // Label textures made so far (a label's texture is made again only when its text, size,
     // colour, weight, alignment or width changes).
     long LabelRenders() const { return labelRenders_; }
