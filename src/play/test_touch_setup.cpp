@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "play/difficulty.h"
+#include "play/hint_wordings.h"
 #include "play/level_table.h"
 #include "play/test_touch.h"
 
@@ -50,24 +51,6 @@ constexpr std::array<std::array<int, 5>, 10> kArrangements{{
     {5, 1, 4, 3, 2},
 }};
 
-const std::array<std::array<const char*, 5>, 5> kWordings{{
-    {"One number is correct and correctly placed", "Contains one valid number, rightly placed",
-     "Has one correct number, at right place", "One number is correct, also at right place",
-     "One number is valid, correctly placed"},
-    {"One number is correct but wrongly placed", "Contains one valid number, at wrong place",
-     "Has one correct number, but at wrong place", "One number is correct, wrongly placed",
-     "One number is valid and at wrong place"},
-    {"Two numbers are correct but wrongly placed",
-     "Contains two correct numbers, but wrongly placed",
-     "Has two correct numbers, both at wrong place", "Two numbers are correct, at wrong place",
-     "Two numbers are correct and both at wrong place"},
-    {"Nothing is correct", "No number is correct", "Contains no correct number",
-     "Does not have any correct number", "All numbers are incorrect"},
-    {"Two numbers are correct and at correct place",
-     "Contains two correct numbers, correctly placed",
-     "Has two correct numbers, at correct place", "Two numbers are correct, both correctly placed",
-     "Contains two valid numbers, both at right place"},
-}};
 
 std::string TwoDigits(int n) {
     return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
@@ -383,11 +366,11 @@ void TestTouch::ReshuffleQuestion() {
     }
 }
 
-std::string TestTouch::Q1Text() { return kWordings[0][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q2Text() { return kWordings[1][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q3Text() { return kWordings[2][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q4Text() { return kWordings[3][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q5Text() { return kWordings[4][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
+std::string TestTouch::Q1Text() { return kHintWordings[0][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
+std::string TestTouch::Q2Text() { return kHintWordings[1][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
+std::string TestTouch::Q3Text() { return kHintWordings[2][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
+std::string TestTouch::Q4Text() { return kHintWordings[3][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
+std::string TestTouch::Q5Text() { return kHintWordings[4][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
 
 std::string TestTouch::CdCodeGame(std::int32_t GLevel) { return levels::LevelKey(GLevel); }
 

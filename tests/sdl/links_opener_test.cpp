@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -23,8 +24,10 @@ public:
         if (!startWorks) error = "refused by the test";
         return startWorks;
     }
+    std::vector<std::string> TakeFailed() override { return std::exchange(failed, {}); }
     bool installed = true;
     bool startWorks = true;
+    std::vector<std::string> failed;
     std::vector<std::vector<std::string>> started;
 };
 
@@ -96,6 +99,52 @@ TEST(DesktopApp, FailedStartIsLogged) {
     EXPECT_EQ(log.Count("xdg-open"), 1);
 }
 
+struct LinkFailure {
+    const char* name;
+    bool installed;
+    bool startWorks;
+    bool endsFailing;
+    const char* notice;
+    friend void PrintTo(const LinkFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinkFailures : public ::testing::TestWithParam<LinkFailure> {};
+
+// The player sees why nothing opened, in the window's notice place.
+TEST_P(LinkFailures, AreToldInTheNotice) {
+    const LinkFailure& c = GetParam();
+    MemoryLog log;
+    RecordingLauncher launcher;
+    launcher.installed = c.installed;
+    launcher.startWorks = c.startWorks;
+    DesktopNotice notice;
+    DesktopApp app("1", log, &launcher);
+    app.ShowNoticesIn(&notice);
+    app.OpenUrl("https://example.com");
+    if (c.endsFailing) launcher.failed = {"xdg-email", "xdg-open"};
+    app.Tick(0.1);
+    notice.Tick(0.1);
+    EXPECT_EQ(notice.Text(), c.notice);
+    EXPECT_EQ(log.Count("xdg-open"), std::string(c.notice).empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkFailures,
+    ::testing::Values(LinkFailure{"Opens", true, true, false, ""},
+                      LinkFailure{"NotInstalled", false, true, false, "Could not open the link"},
+                      LinkFailure{"DoesNotStart", true, false, false, "Could not open the link"},
+                      LinkFailure{"EndsWithAFailure", true, true, true, "Could not open the link"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesktopApp, WithoutANoticePlaceAFailureIsOnlyLogged) {
+    MemoryLog log;
+    RecordingLauncher launcher;
+    launcher.installed = false;
+    DesktopApp app("1", log, &launcher);
+    app.OpenUrl("https://example.com");
+    EXPECT_EQ(log.Count("not installed"), 1);
+}
+
 TEST(DesktopApp, RefusedLinkIsLoggedWithoutItsControlBytes) {
     MemoryLog log;
     RecordingLauncher launcher;
@@ -152,6 +201,22 @@ TEST_F(SpawnTest, LinkReachesTheProgramLiterallyAndTheChildIsReaped) {
     app.OpenUrl(url);
     EXPECT_EQ(Recorded(launcher), url + "\n");
     EXPECT_EQ(launcher.Running(), 0u) << "the ended child has been waited for";
+}
+
+TEST_F(SpawnTest, AChildThatEndsWithAFailureIsReportedOnce) {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nexit 3\n";
+    script.close();
+    SpawnLauncher launcher;
+    std::string error;
+    ASSERT_TRUE(launcher.Start({"xdg-open", "https://example.com"}, error)) << error;
+    ASSERT_TRUE(launcher.Start({"true"}, error)) << error;
+    for (int i = 0; i < 500 && launcher.Running() > 0; ++i) {
+        launcher.Reap();
+        usleep(10000);
+    }
+    EXPECT_EQ(launcher.TakeFailed(), (std::vector<std::string>{"xdg-open"}));
+    EXPECT_TRUE(launcher.TakeFailed().empty());
 }
 
 TEST_F(SpawnTest, MissingProgramIsAnErrorNotACrash) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -21,7 +22,9 @@ public:
         return startWorks;
     }
     void Reap() override { ++reaps; }
+    std::vector<std::string> TakeFailed() override { return std::exchange(failed, {}); }
     bool installed = true;
+    std::vector<std::string> failed;
     bool startWorks = true;
     int reaps = 0;
     std::vector<std::string> asked;
@@ -38,6 +41,7 @@ struct ShareCase {
     bool startWorks;
     bool expectStart;
     int expectLogLines;  // lines naming xdg-email
+    const char* expectNotice;
     friend void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -66,14 +70,17 @@ TEST_P(ShareSheetCases, MailsThePictureWhenPossibleAndAlwaysSaysWhereItIs) {
         EXPECT_TRUE(launcher.started.empty());
     }
     EXPECT_EQ(log.Count("xdg-email"), c.expectLogLines);
-    EXPECT_EQ(sheet.Notice(), "Picture saved to /tmp/zk cache/shared img.png");
+    EXPECT_EQ(sheet.Notice(), c.expectNotice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShareSheetCases,
-    ::testing::Values(ShareCase{"Installed", true, true, true, 0},
-                      ShareCase{"NotInstalled", false, true, false, 1},
-                      ShareCase{"DoesNotStart", true, false, true, 1}),
+    ::testing::Values(
+        ShareCase{"Installed", true, true, true, 0, "Picture saved: shared img.png"},
+        ShareCase{"NotInstalled", false, true, false, 1,
+                  "Picture saved: shared img.png\nNo mail program to share with"},
+        ShareCase{"DoesNotStart", true, false, true, 1,
+                  "Picture saved: shared img.png\nNo mail program to share with"}),
     [](const ::testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
 
 TEST(ShareSheet, NoticeShowsForAFewSecondsAndChildrenAreReaped) {
@@ -90,6 +97,21 @@ TEST(ShareSheet, NoticeShowsForAFewSecondsAndChildrenAreReaped) {
     sheet.Share(kChallenge);
     sheet.Tick(DesktopShareSheet::kNoticeSeconds - 0.5);
     EXPECT_FALSE(sheet.Notice().empty());
+}
+
+TEST(ShareSheet, AMailProgramThatFailsLaterIsToldInTheNotice) {
+    MemoryLog log;
+    RecordingLauncher launcher;
+    DesktopShareSheet sheet(log, &launcher);
+    sheet.Share(kChallenge);
+    sheet.Tick(0.1);
+    EXPECT_EQ(sheet.Notice(), "Picture saved: shared img.png");
+    launcher.failed = {"xdg-open", "xdg-email"};  // only its own program counts
+    sheet.Tick(DesktopShareSheet::kNoticeSeconds - 0.5);
+    EXPECT_EQ(sheet.Notice(), "Picture saved: shared img.png\nNo mail program to share with");
+    EXPECT_EQ(log.Count("xdg-email ended"), 1);
+    sheet.Tick(DesktopShareSheet::kNoticeSeconds - 0.5);
+    EXPECT_FALSE(sheet.Notice().empty()) << "told for the full time from the failure on";
 }
 
 TEST(ShareSheet, RelativePictureBecomesAbsoluteSoItIsNeverAnOption) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -21,20 +22,39 @@ LocalTime SystemClock::Now() {
                      tm.tm_min,         std::min(59.999999, tm.tm_sec + micros / 1e6)};
 }
 
-FileLog::FileLog(const std::string& path, bool toStderr) : toStderr_(toStderr) {
-    if (!path.empty()) file_ = std::fopen(path.c_str(), "a");
+FileLog::FileLog(const std::string& path, bool toStderr, long maxBytes)
+    : path_(path), toStderr_(toStderr), maxBytes_(maxBytes) {
+    if (path_.empty()) return;
+    file_ = std::fopen(path_.c_str(), "a");
+    if (file_ == nullptr) return;
+    if (std::fseek(file_, 0, SEEK_END) == 0) size_ = std::max(0L, std::ftell(file_));
+    if (size_ >= maxBytes_) StartAnew();
 }
 
 FileLog::~FileLog() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
+void FileLog::StartAnew() {
+    std::fclose(file_);
+    std::error_code ec;
+    std::filesystem::rename(path_, path_ + ".1", ec);  // replaces the older one
+    // Without the rename the file is emptied instead, so it still never grows past the cap.
+    file_ = std::fopen(path_.c_str(), ec ? "w" : "a");
+    size_ = 0;
+}
+
 void FileLog::Log(std::string_view line) {
     if (toStderr_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    if (file_ != nullptr) {
-        std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(file_);
+    if (file_ == nullptr) return;
+    const long bytes = static_cast<long>(line.size()) + 1;
+    if (size_ > 0 && size_ + bytes > maxBytes_) {
+        StartAnew();
+        if (file_ == nullptr) return;
     }
+    std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(file_);
+    size_ += bytes;
 }
 
 std::string DefaultRecordPath() {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small desktop services both front ends share: the machine's clock, the log on stderr and in
-// a file, the default places of the record and its log.
+// Small desktop services both front ends share: the machine's clock, the log in a file (and on
+// stderr when asked), the default places of the record and its log.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,10 +17,15 @@ public:
     LocalTime Now() override;
 };
 
-// Each line to stderr and, when the file could be opened, appended to it.
+// Each line appended to the file (when it could be opened) and, when asked, to stderr too.
+// The file keeps at most about `maxBytes`: a line that would pass it first moves the file to
+// "<path>.1" (replacing the one before) and starts the file anew.
 class FileLog : public DiagnosticLog {
 public:
-    explicit FileLog(const std::string& path, bool toStderr = true);
+    static constexpr long kDefaultMaxBytes = 1L << 20;
+
+    explicit FileLog(const std::string& path, bool toStderr = false,
+                     long maxBytes = kDefaultMaxBytes);
     ~FileLog() override;
     FileLog(const FileLog&) = delete;
     FileLog& operator=(const FileLog&) = delete;
@@ -28,8 +33,13 @@ public:
     bool FileOpen() const { return file_ != nullptr; }
 
 private:
+    void StartAnew();
+
+    std::string path_;
     std::FILE* file_ = nullptr;
     bool toStderr_;
+    long maxBytes_;
+    long size_ = 0;
 };
 
 // SDL_GetPrefPath("Zerkamo", "zerkamo") + "record.sqlite"; empty when SDL cannot name it.

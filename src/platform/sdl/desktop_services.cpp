@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 extern char** environ;
 
@@ -96,17 +97,31 @@ bool SpawnLauncher::Start(const std::vector<std::string>& argv, std::string& err
         error = std::strerror(rc);
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back(Child{pid, argv[0]});
     return true;
 }
 
 void SpawnLauncher::Reap() {
-    std::erase_if(children_, [](pid_t pid) {
+    std::erase_if(children_, [this](const Child& child) {
         int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
+        const pid_t r = waitpid(child.pid, &status, WNOHANG);
+        if (r == child.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            failed_.push_back(child.program);
+        }
         // Ended, or no longer ours to wait for.
-        return r == pid || (r < 0 && errno == ECHILD);
+        return r == child.pid || (r < 0 && errno == ECHILD);
     });
+}
+
+std::vector<std::string> SpawnLauncher::TakeFailed() { return std::exchange(failed_, {}); }
+
+void DesktopNotice::Post(std::string text) {
+    text_ = std::move(text);
+    left_ = kSeconds;
+}
+
+void DesktopNotice::Tick(double realSeconds) {
+    if (realSeconds > 0.0) left_ = std::max(0.0, left_ - realSeconds);
 }
 
 DesktopShareSheet::DesktopShareSheet(DiagnosticLog& log, ProcessLauncher* launcher)
@@ -126,7 +141,10 @@ std::vector<std::string> DesktopShareSheet::MailArguments(const ShareRequest& re
 
 void DesktopShareSheet::Share(const ShareRequest& request) {
     const std::vector<std::string> argv = MailArguments(request);
-    const std::string where = request.files.empty() ? std::string() : argv.back();
+    // The file's name only: the whole path would not fit the notice.
+    const std::string where =
+        request.files.empty() ? std::string()
+                              : std::filesystem::path(argv.back()).filename().string();
 
     bool mailed = false;
     if (launcher_.Installed("xdg-email")) {
@@ -137,18 +155,23 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
         log_.Log("share: xdg-email is not installed");
     }
 
-    if (!where.empty()) {
-        notice_ = "Picture saved to " + where;
-    } else {
-        notice_ = mailed ? "Opening e-mail" : "Nothing to share";
-    }
-    noticeLeft_ = kNoticeSeconds;
-    log_.Log("share: " + Printable(notice_));
+    saved_ = where.empty() ? std::string() : "Picture saved: " + where;
+    std::string text = saved_;
+    if (!mailed) text += (text.empty() ? "" : "\n") + std::string(kNoMailNotice);
+    if (text.empty()) text = "Opening e-mail";
+    notice_.Post(text);
+    log_.Log("share: " + Printable(text));
 }
 
 void DesktopShareSheet::Tick(double realSeconds) {
-    if (realSeconds > 0.0) noticeLeft_ = std::max(0.0, noticeLeft_ - realSeconds);
+    notice_.Tick(realSeconds);
     launcher_.Reap();
+    for (const std::string& program : launcher_.TakeFailed()) {
+        if (program != "xdg-email") continue;
+        log_.Log("share: xdg-email ended with a failure");
+        notice_.Post(saved_.empty() ? std::string(kNoMailNotice)
+                                    : saved_ + "\n" + kNoMailNotice);
+    }
 }
 
 DesktopApp::DesktopApp(std::string version, DiagnosticLog& log, ProcessLauncher* launcher)
@@ -169,12 +192,25 @@ void DesktopApp::OpenUrl(const std::string& url) {
         log_.Log("links: refused to open \"" + Printable(url) + "\"");
         return;
     }
+    if (!launcher_.Installed("xdg-open")) {
+        log_.Log("links: xdg-open is not installed");
+        if (notice_ != nullptr) notice_->Post(kLinkFailedNotice);
+        return;
+    }
     std::string error;
     if (!launcher_.Start({"xdg-open", url}, error)) {
         log_.Log("links: xdg-open did not start: " + error);
+        if (notice_ != nullptr) notice_->Post(kLinkFailedNotice);
     }
 }
 
-void DesktopApp::Tick(double) { launcher_.Reap(); }
+void DesktopApp::Tick(double) {
+    launcher_.Reap();
+    for (const std::string& program : launcher_.TakeFailed()) {
+        if (program != "xdg-open") continue;
+        log_.Log("links: xdg-open ended with a failure");
+        if (notice_ != nullptr) notice_->Post(kLinkFailedNotice);
+    }
+}
 
 }  // namespace zk

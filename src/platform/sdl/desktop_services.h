@@ -23,6 +23,9 @@ public:
     virtual bool Start(const std::vector<std::string>& argv, std::string& error) = 0;
     // Collects children that have ended.
     virtual void Reap() {}
+    // The programs (argv[0]) of collected children that ended with a failure (a status other
+    // than 0, or a signal) since the last call.
+    virtual std::vector<std::string> TakeFailed() { return {}; }
 };
 
 // posix_spawnp; finished children are collected with waitpid(WNOHANG) on each Start and Reap.
@@ -32,25 +35,53 @@ public:
     bool Installed(const std::string& program) override;
     bool Start(const std::vector<std::string>& argv, std::string& error) override;
     void Reap() override;
+    std::vector<std::string> TakeFailed() override;
     std::size_t Running() const { return children_.size(); }
 
 private:
-    std::vector<pid_t> children_;
+    struct Child {
+        pid_t pid;
+        std::string program;
+    };
+    std::vector<Child> children_;
+    std::vector<std::string> failed_;
 };
+
+// A short line the window shows over the scene for a few seconds: where a shared picture
+// went, or why a helper program could not do its part.
+class DesktopNotice {
+public:
+    static constexpr double kSeconds = 4.0;
+    void Post(std::string text);
+    // The line while it shows; empty otherwise.
+    std::string Text() const { return left_ > 0.0 ? text_ : std::string(); }
+    // Once per frame, with the real seconds since the previous call.
+    void Tick(double realSeconds);
+
+private:
+    std::string text_;
+    double left_ = 0.0;
+};
+
+inline constexpr const char* kNoMailNotice = "No mail program to share with";
+inline constexpr const char* kLinkFailedNotice = "Could not open the link";
 
 class DesktopShareSheet : public ShareSheet {
 public:
-    static constexpr double kNoticeSeconds = 4.0;
+    static constexpr double kNoticeSeconds = DesktopNotice::kSeconds;
 
     // Without a launcher it uses its own SpawnLauncher.
     explicit DesktopShareSheet(DiagnosticLog& log, ProcessLauncher* launcher = nullptr);
 
-    // The picture goes to xdg-email when it is installed; either way the notice tells the
-    // player where the picture is.
+    // The picture goes to xdg-email when it is installed; either way the notice names the
+    // saved picture, and says so when no mail program took it (missing, not started, or
+    // ended with a failure, seen at a later Tick).
     void Share(const ShareRequest& request) override;
 
-    // What the window shows for a few seconds after a share; empty otherwise.
-    std::string Notice() const { return noticeLeft_ > 0.0 ? notice_ : std::string(); }
+    // What the window shows for a few seconds after a share or a failed link; empty otherwise.
+    std::string Notice() const { return notice_.Text(); }
+    // The notice place, for others that tell the player something (DesktopApp).
+    DesktopNotice& Notices() { return notice_; }
     // Once per frame, with the real seconds since the previous call.
     void Tick(double realSeconds);
 
@@ -60,8 +91,8 @@ private:
     DiagnosticLog& log_;
     SpawnLauncher own_;
     ProcessLauncher& launcher_;
-    std::string notice_;
-    double noticeLeft_ = 0.0;
+    DesktopNotice notice_;
+    std::string saved_;  // the notice's first line after the last share
 };
 
 class DesktopApp : public AppServices {
@@ -69,13 +100,16 @@ public:
     // Without a launcher it uses its own SpawnLauncher.
     DesktopApp(std::string version, DiagnosticLog& log, ProcessLauncher* launcher = nullptr);
 
-    // Opens http and https links with xdg-open; anything else is refused and logged.
+    // Opens http and https links with xdg-open; anything else is refused and logged. When
+    // xdg-open is missing, does not start or ends with a failure, the notice says so.
     void OpenUrl(const std::string& url) override;
+    // Where failures are told to the player (the share sheet's notice place); none by default.
+    void ShowNoticesIn(DesktopNotice* notice) { notice_ = notice; }
     void Quit() override { quit_ = true; }
     std::string Version() override { return version_; }
 
     bool QuitRequested() const { return quit_; }
-    // Once per frame: collects ended xdg-open processes.
+    // Once per frame: collects ended xdg-open processes and tells of those that failed.
     void Tick(double realSeconds = 0.0);
 
     // An http:// or https:// URL with a host, made only of the characters a URL may carry
@@ -88,6 +122,7 @@ private:
     DiagnosticLog& log_;
     SpawnLauncher own_;
     ProcessLauncher& launcher_;
+    DesktopNotice* notice_ = nullptr;
     bool quit_ = false;
 };
 

@@ -58,6 +58,15 @@ ScreenRect RectOf(const SceneObject& o) {
     return ScreenRect{c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
 }
 
+// face-width / face-height: the colour box's size, centred in the rectangle (never larger).
+ScreenRect FaceOf(const SceneObject& o, const ScreenRect& whole) {
+    const float unit = o.Canvas()->canvasScale * o.scale;
+    if (!(unit > 0.0f)) return whole;
+    const float w = std::min(whole.w, StyleNumber(o, "face-width", whole.w / unit) * unit);
+    const float h = std::min(whole.h, StyleNumber(o, "face-height", whole.h / unit) * unit);
+    return ScreenRect{whole.x + (whole.w - w) / 2, whole.y + (whole.h - h) / 2, w, h};
+}
+
 void Mix(std::uint64_t& h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
@@ -271,6 +280,22 @@ void ScenePainter::DrawLabel(const void* owner, const std::string& text, const S
     SDL_RenderCopy(renderer_, l.texture, nullptr, &dst);
 }
 
+Vec2 ScenePainter::MeasureText(const std::string& text, const TextStyle& style,
+                               float wrapWidth) {
+    if (text.empty()) return Vec2{};
+    TTF_Font* font = Font(std::max(1, static_cast<int>(std::lround(style.size))), style.bold);
+    if (font == nullptr) return Vec2{};
+    TTF_SetFontWrappedAlign(font, AlignCode(style.align));
+    // Rendered exactly as a label is, so the size is the drawn one.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+        font, text.c_str(), SDL_Color{255, 255, 255, 255},
+        static_cast<Uint32>(std::max(1L, std::lround(wrapWidth))));
+    if (s == nullptr) return Vec2{};
+    const Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
+    SDL_FreeSurface(s);
+    return size;
+}
+
 void ScenePainter::DrawText(const std::string& text, const ScreenRect& r, const TextStyle& style,
                             float alpha) {
     // Texts of the overlays: cached by their text, so a countdown makes one texture a second.
@@ -354,7 +379,9 @@ void ScenePainter::DrawSprite(const std::string& name, const ScreenRect& r, floa
 
 void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
     if (alpha <= 0.0f) return;
-    const ScreenRect r = RectOf(o);
+    const ScreenRect whole = RectOf(o);
+    // The colour box may be smaller than the rectangle: a touch target larger than its face.
+    const ScreenRect r = FaceOf(o, whole);
     const float radius = o.cornerRadius * o.Canvas()->canvasScale * o.scale;
     if (o.hasRenderer && o.material != nullptr) FillRounded(r, radius, o.material->color, alpha);
     if (o.imageColor) {
@@ -375,7 +402,7 @@ void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
     if (!o.sprite.empty()) {
         Color tint;
         const bool tinted = StyleColor(o, "tint", tint);
-        DrawSprite(o.sprite, r, alpha, tinted ? &tint : nullptr);
+        DrawSprite(o.sprite, whole, alpha, tinted ? &tint : nullptr);
     }
     if (o.label && !o.label->text.empty()) {
         TextStyle st;
@@ -385,7 +412,7 @@ void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
         st.align = o.label->align;
         if (const std::string* v = StyleOf(o, "valign")) st.valign = *v;
         const float scale = o.Canvas()->canvasScale * o.scale;
-        DrawLabel(&o, o.label->text, r, st, scale, alpha, StyleNumber(o, "padding", 0.0f));
+        DrawLabel(&o, o.label->text, whole, st, scale, alpha, StyleNumber(o, "padding", 0.0f));
     }
 }
 
@@ -457,14 +484,26 @@ void ScenePainter::PaintOverlays(const Overlays& ov) {
         }
     }
     if (!ov.notice.empty() && ov.noticeAlpha > 0.0f) {
-        const float bottom = ov.banner ? ov.bannerHeight + 24 : 40;
-        const ScreenRect box{60, bottom, 600, 90};
+        const ScreenRect box = NoticeBox(ov);
         FillRounded(box, 24, Color{0x0B, 0x16, 0x30, 230}, ov.noticeAlpha);
-        TextStyle st;
-        st.size = 22;
-        st.color = Color{0xE8, 0xEC, 0xF8, 255};
-        DrawText(ov.notice, box, st, ov.noticeAlpha);
+        const ScreenRect inner{box.x + kNoticePadding, box.y, box.w - 2 * kNoticePadding, box.h};
+        DrawText(ov.notice, inner, NoticeStyle(), ov.noticeAlpha);
     }
+}
+
+TextStyle ScenePainter::NoticeStyle() {
+    TextStyle st;
+    st.size = 22;
+    st.color = Color{0xE8, 0xEC, 0xF8, 255};
+    return st;
+}
+
+ScreenRect ScenePainter::NoticeBox(const Overlays& ov) {
+    const float bottom = ov.banner ? ov.bannerHeight + 24 : 40;
+    // As tall as its lines need, never less than one comfortable row.
+    const Vec2 text = MeasureText(ov.notice, NoticeStyle(), kNoticeWidth - 2 * kNoticePadding);
+    const float h = std::max(90.0f, text.y + 2 * kNoticePadding);
+    return ScreenRect{(kScreenWidth - kNoticeWidth) / 2, bottom, kNoticeWidth, h};
 }
 
 void ScenePainter::EvictStale() {

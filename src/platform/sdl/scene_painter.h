@@ -16,6 +16,9 @@
 //   tint="#RRGGBB"                       colours a sprite (white art becomes that colour)
 //   padding="12"                         text inset from the rectangle's sides
 //   opacity="0.3"                        a fixed alpha, multiplied with the animated one
+//   face-width="72" face-height="72"     the colour box (with its shadow and outline) drawn at
+//                                        this size, centred in a larger rectangle; the text
+//                                        and sprite still use the whole rectangle
 
 #include <SDL.h>
 
@@ -91,6 +94,15 @@ public:
                   float alpha = 1.0f);
     void DrawSprite(const std::string& name, const ScreenRect& r, float alpha = 1.0f,
                     const Color* tint = nullptr);
+    // The size, in logical pixels, of `text` drawn in this style and wrapped at `wrapWidth`
+    // (a label's wrap width is its rectangle's width less twice its padding).
+    Vec2 MeasureText(const std::string& text, const TextStyle& style, float wrapWidth);
+
+    // The notice's box and text style: the box grows to hold every line of the notice.
+    static constexpr float kNoticeWidth = 600.0f;
+    static constexpr float kNoticePadding = 22.0f;
+    static TextStyle NoticeStyle();
+    ScreenRect NoticeBox(const Overlays& overlays);
 
     // Label textures made so far (a label's texture is made again only when its text, size,
     // colour, weight, alignment or width changes).
