@@ -80,6 +80,8 @@ class TextResources {
 public:
     virtual ~TextResources() = default;
     virtual std::optional<std::string> Load(std::string_view name) = 0;
+    // Where Load finds (or first looks for) a name, for messages; empty when not a file.
+    virtual std::string PathOf(std::string_view) { return {}; }
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
