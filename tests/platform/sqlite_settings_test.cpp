@@ -729,11 +729,20 @@ void ExpectEveryCutKeptAside(const fs::path& dir, const std::string& bytes,
 }
 
 TEST_F(SqliteSettingsTest, EveryTruncationOfASmallRecordIsKeptAside) {
-    const std::string bytes = RecordBytes(dir_ / "small.db", 512);
+    // A thousand fresh records, each synced a few times: on a memory file system when the
+    // machine has one, where a sync costs nothing.
+    fs::path dir = dir_;
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) {
+        std::string templ = "/dev/shm/zk-settings-XXXXXX";
+        if (mkdtemp(templ.data()) != nullptr) dir = templ;
+    }
+    const std::string bytes = RecordBytes(dir / "small.db", 512);
     ASSERT_EQ(bytes.size(), 1024u);
     std::vector<std::size_t> lengths;
     for (std::size_t n = 0; n <= bytes.size(); ++n) lengths.push_back(n);
-    ExpectEveryCutKeptAside(dir_, bytes, lengths);
+    ExpectEveryCutKeptAside(dir, bytes, lengths);
+    if (dir != dir_) fs::remove_all(dir, ec);
 }
 
 TEST_F(SqliteSettingsTest, CutsOfARecordInItsOwnPageSizeAreKeptAside) {
