@@ -1,6 +1,8 @@
 #include "platform/sqlite_settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,9 +15,6 @@
 #include <iterator>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zk {
 namespace {
@@ -78,13 +77,13 @@ bool ValidPageSize(std::uint32_t size) {
 // file is missing, empty or unusable (SQLite then ignores it and reads the main file alone).
 struct WalContents {
     bool live = false;
-    std::uint32_t databasePages = 0;      // the size of the database at that commit
-    std::vector<bool> holds;              // holds[p]: page p is in the -wal
+    std::uint32_t databasePages = 0;  // the size of the database at that commit
+    std::vector<bool> holds;          // holds[p]: page p is in the -wal
 };
 
 // SQLite's running checksum over 32-bit words, in the byte order the -wal's magic names.
-void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t bytes,
-                 std::uint32_t& s1, std::uint32_t& s2) {
+void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t bytes, std::uint32_t& s1,
+                 std::uint32_t& s2) {
     auto word = [bigEndian](const unsigned char* p) {
         return bigEndian ? Big32(p)
                          : (static_cast<std::uint32_t>(p[3]) << 24) |
@@ -148,8 +147,8 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
     if (const char* acks = std::getenv("ZERKAMO_RECORD_ACKS"); acks != nullptr && *acks != '\0') {
         ackFd_ = ::open(acks, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (ackFd_ < 0) {
-            throw SettingsError(std::string("cannot open ") + acks + " to note writes: " +
-                                std::strerror(errno));
+            throw SettingsError(std::string("cannot open ") + acks +
+                                " to note writes: " + std::strerror(errno));
         }
     }
     try {
@@ -237,8 +236,8 @@ std::string SqliteSettings::CheckFileBytes() {
     if (pageSize == 1) pageSize = 65536;
     if (!ValidPageSize(pageSize)) return "bad page size in the header";
 
-    const std::string sizes = std::to_string(size) + " bytes in pages of " +
-                              std::to_string(pageSize);
+    const std::string sizes =
+        std::to_string(size) + " bytes in pages of " + std::to_string(pageSize);
     const WalContents wal = ReadWal(path_ + "-wal", pageSize);
     if (wal.live) {
         // After a crash the -wal holds the newest pages and says how many there are; the
@@ -447,8 +446,10 @@ void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
     if (rc != SQLITE_DONE) {
         if (inBatch_) {
             // SQLite may have ended the transaction already; either way none of it stays.
-            if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (sqlite3_get_autocommit(db_) == 0)
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             batchFailed_ = true;
+            ReloadCache();
         }
         Acknowledge("undo");
         throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) +
@@ -506,8 +507,8 @@ void SqliteSettings::CommitBatch() {
     if (rc != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         RollBackBatch();
-        throw SettingsError("saved record " + path_ + ": cannot commit a batch of writes: " +
-                            message);
+        throw SettingsError("saved record " + path_ +
+                            ": cannot commit a batch of writes: " + message);
     }
     inBatch_ = false;
     Acknowledge("ack");
@@ -519,12 +520,16 @@ void SqliteSettings::RollBackBatch() noexcept {
     batchFailed_ = false;
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     Acknowledge("undo");
-    // The cache held the batch's values: read back what the file holds.
+    ReloadCache();
+}
+
+void SqliteSettings::ReloadCache() noexcept {
+    // The cache held a rolled-back batch's values: read back what the file holds.
     cache_.clear();
     const int rc = LoadAll();
     if (rc != SQLITE_OK) {
-        Log("saved record " + path_ + ": cannot read back after a rolled-back batch: " +
-            OneLine(sqlite3_errmsg(db_)));
+        Log("saved record " + path_ +
+            ": cannot read back after a rolled-back batch: " + OneLine(sqlite3_errmsg(db_)));
     }
 }
 

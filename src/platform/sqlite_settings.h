@@ -89,6 +89,7 @@ private:
     void Upsert(sqlite3_stmt* statement, std::string_view key);
     void Acknowledge(const std::string& line);
     void Written();  // a write went in: committed now unless a batch is open
+    void ReloadCache() noexcept;
     [[noreturn]] void Fail(const std::string& what, int code);
     void Log(const std::string& line);
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -454,6 +454,7 @@ TEST_F(SqliteSettingsTest, AFailedWriteInABatchDropsTheWholeBatch) {
         SettingsBatch batch(*s);
         s->SetInt("C67I78", 6);
         EXPECT_THROW(s->SetString("BIG", std::string(64 * 1024, 'x')), SettingsError);
+        EXPECT_EQ(s->GetInt("C67I78"), 5);  // reads no longer see the batch
         // Nothing more goes in under this batch, not even a write that would fit.
         EXPECT_THROW(s->SetInt("SMALL", 1), SettingsError);
         EXPECT_THROW(batch.Commit(), SettingsError);
@@ -553,7 +554,9 @@ void WalAlone(const fs::path& path) {
     fs::remove(path);
 }
 
-void ShmAlone(const fs::path& path) { WriteBytes(path.string() + "-shm", std::string(32768, '\0')); }
+void ShmAlone(const fs::path& path) {
+    WriteBytes(path.string() + "-shm", std::string(32768, '\0'));
+}
 
 void GarbageFile(const fs::path& path) { WriteBytes(path, Garbage(path)); }
 
@@ -615,7 +618,8 @@ std::map<std::string, std::string> FilesBeside(const fs::path& path) {
     return files;
 }
 
-class DamagedFileTable : public SqliteSettingsTest, public ::testing::WithParamInterface<FileCase> {};
+class DamagedFileTable : public SqliteSettingsTest,
+                         public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(DamagedFileTable, IsKeptAsideOrRefusedNeverReadAsZeros) {
     const FileCase& c = GetParam();
@@ -631,7 +635,8 @@ TEST_P(DamagedFileTable, IsKeptAsideOrRefusedNeverReadAsZeros) {
                 s = Open();
                 ADD_FAILURE() << "opened";
             } catch (const SettingsError& e) {
-                EXPECT_NE(std::string(e.what()).find(path_.string()), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(path_.string()), std::string::npos)
+                    << e.what();
             }
             EXPECT_TRUE(MovedAside(path_).empty());
             EXPECT_EQ(FilesBeside(path_), before);
@@ -693,8 +698,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::string RecordBytes(const fs::path& path, int pageSize) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    const std::string sql = "PRAGMA page_size = " + std::to_string(pageSize) +
-                            "; PRAGMA journal_mode = WAL";
+    const std::string sql =
+        "PRAGMA page_size = " + std::to_string(pageSize) + "; PRAGMA journal_mode = WAL";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     SmallRecord(path);
