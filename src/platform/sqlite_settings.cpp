@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 namespace zk {
@@ -78,7 +79,7 @@ bool ValidPageSize(std::uint32_t size) {
 struct WalContents {
     bool live = false;
     std::uint32_t databasePages = 0;  // the size of the database at that commit
-    std::vector<bool> holds;          // holds[p]: page p is in the -wal
+    std::unordered_set<std::uint32_t> holds;  // the pages in the -wal
 };
 
 // SQLite's running checksum over 32-bit words, in the byte order the -wal's magic names.
@@ -115,7 +116,6 @@ WalContents ReadWal(const std::string& path, std::uint32_t pageSize) {
     if (s1 != Big32(bytes.data() + 24) || s2 != Big32(bytes.data() + 28)) return wal;
 
     std::vector<std::uint32_t> pages;  // of the frames since the last commit seen
-    std::vector<bool> holds;
     for (std::size_t at = kHeader; at + kFrameHeader + pageSize <= bytes.size();
          at += kFrameHeader + pageSize) {
         const unsigned char* frame = bytes.data() + at;
@@ -127,16 +127,12 @@ WalContents ReadWal(const std::string& path, std::uint32_t pageSize) {
         pages.push_back(page);
         const std::uint32_t committedPages = Big32(frame + 4);
         if (committedPages != 0) {
-            for (std::uint32_t p : pages) {
-                if (p >= holds.size()) holds.resize(p + 1, false);
-                holds[p] = true;
-            }
+            wal.holds.insert(pages.begin(), pages.end());
             pages.clear();
             wal.live = true;
             wal.databasePages = committedPages;
         }
     }
-    wal.holds = std::move(holds);
     return wal;
 }
 
@@ -244,7 +240,7 @@ std::string SqliteSettings::CheckFileBytes() {
         // main file may be shorter or longer than its own header says. What must be there
         // is every page SQLite will read from it: those the -wal does not hold.
         for (std::uint32_t p = wal.databasePages; p >= 1; --p) {
-            if (p < wal.holds.size() && wal.holds[p]) continue;
+            if (wal.holds.count(p) != 0) continue;
             if (static_cast<std::uintmax_t>(p) * pageSize > size) {
                 return "cut short: " + sizes + ", and page " + std::to_string(p) + " of " +
                        std::to_string(wal.databasePages) + " is not in its -wal";
