@@ -29,6 +29,8 @@ void NewLaunchCheck::OnStart() {
 
 void NewLaunchCheck::NewLaunch1() {
     StoredSettings& s = Settings();
+    // One transaction: a stop half-way must not leave the marker without the rest.
+    SettingsBatch batch(s);
     for (const RecordKey& k : kRecordKeys) {
         switch (k.first) {
             case FirstValue::Number:
@@ -45,6 +47,7 @@ void NewLaunchCheck::NewLaunch1() {
                 break;
         }
     }
+    batch.Commit();
     cv1.Show();
 }
 

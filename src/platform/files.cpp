@@ -57,6 +57,18 @@ std::optional<std::string> DirTextResources::Load(std::string_view name) {
     return std::nullopt;
 }
 
+std::string DirTextResources::PathOf(std::string_view name) {
+    if (!PlainName(name)) return {};
+    const std::string n(name);
+    const std::string table = root_ + "/levels/" + n + ".xml";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(table, ec) &&
+        std::filesystem::is_regular_file(root_ + "/" + n, ec)) {
+        return root_ + "/" + n;
+    }
+    return table;
+}
+
 std::string DirCacheFiles::Join(std::string_view folder, std::string_view file) {
     return (std::filesystem::path(folder) / std::filesystem::path(file)).string();
 }

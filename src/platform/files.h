@@ -14,6 +14,7 @@ class DirTextResources : public TextResources {
 public:
     explicit DirTextResources(std::string root) : root_(std::move(root)) {}
     std::optional<std::string> Load(std::string_view name) override;
+    std::string PathOf(std::string_view name) override;
 
 private:
     std::string root_;

@@ -17,7 +17,8 @@
 namespace zk {
 
 // Saved record: integer and text values under short keys. A missing integer reads 0, a
-// missing text reads empty. Every write has taken effect (and is durable) when it returns.
+// missing text reads empty. Every write has taken effect (and is durable) when it returns,
+// except inside a batch.
 class StoredSettings {
 public:
     virtual ~StoredSettings() = default;
@@ -26,6 +27,37 @@ public:
     virtual std::string GetString(std::string_view key) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) = 0;
+
+    // A batch of writes that lasts all or nothing. Between BeginBatch and CommitBatch reads see
+    // each write at once, but none is durable until CommitBatch returns: a stop in between
+    // keeps none of them. RollBackBatch drops them all (reads give the values from before the
+    // batch) and does nothing outside a batch. Batches do not nest. Use SettingsBatch.
+    virtual void BeginBatch() = 0;
+    virtual void CommitBatch() = 0;
+    virtual void RollBackBatch() noexcept = 0;
+};
+
+// A batch for one scope: committed by Commit(), rolled back when left without it (an
+// exception on the way, or a commit that failed).
+class SettingsBatch {
+public:
+    explicit SettingsBatch(StoredSettings& settings) : settings_(settings) {
+        settings_.BeginBatch();
+    }
+    ~SettingsBatch() {
+        if (open_) settings_.RollBackBatch();
+    }
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+    void Commit() {
+        settings_.CommitBatch();
+        open_ = false;
+    }
+
+private:
+    StoredSettings& settings_;
+    bool open_ = true;
 };
 
 // Local date and time now.
@@ -48,6 +80,8 @@ class TextResources {
 public:
     virtual ~TextResources() = default;
     virtual std::optional<std::string> Load(std::string_view name) = 0;
+    // Where Load finds (or first looks for) a name, for messages; empty when not a file.
+    virtual std::string PathOf(std::string_view) { return {}; }
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -1,16 +1,21 @@
 #include "platform/sqlite_settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
-
-#include <unistd.h>
+#include <unordered_set>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -20,6 +25,9 @@ namespace {
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
     "WITHOUT ROWID";
+// The table as SQLite keeps its text; anything else under that name is another program's.
+constexpr const char* kTableSql =
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -49,10 +57,96 @@ bool Exists(const std::string& path) {
            std::filesystem::file_type::not_found;
 }
 
+// Newlines and carriage returns as blanks, so a reason stays on its log line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::uint32_t Big32(const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+
+bool ValidPageSize(std::uint32_t size) {
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
+// What a -wal holds for SQLite: its frames up to the last valid commit. Not live when the
+// file is missing, empty or unusable (SQLite then ignores it and reads the main file alone).
+struct WalContents {
+    bool live = false;
+    std::uint32_t databasePages = 0;  // the size of the database at that commit
+    std::unordered_set<std::uint32_t> holds;  // the pages in the -wal
+};
+
+// SQLite's running checksum over 32-bit words, in the byte order the -wal's magic names.
+void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t bytes, std::uint32_t& s1,
+                 std::uint32_t& s2) {
+    auto word = [bigEndian](const unsigned char* p) {
+        return bigEndian ? Big32(p)
+                         : (static_cast<std::uint32_t>(p[3]) << 24) |
+                               (static_cast<std::uint32_t>(p[2]) << 16) |
+                               (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+    };
+    for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
+        s1 += word(data + i) + s2;
+        s2 += word(data + i + 4) + s1;
+    }
+}
+
+WalContents ReadWal(const std::string& path, std::uint32_t pageSize) {
+    WalContents wal;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return wal;
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    constexpr std::size_t kHeader = 32;
+    constexpr std::size_t kFrameHeader = 24;
+    if (bytes.size() < kHeader) return wal;
+    const std::uint32_t magic = Big32(bytes.data());
+    if ((magic & 0xfffffffeu) != 0x377f0682u || Big32(bytes.data() + 4) != 3007000u) return wal;
+    if (Big32(bytes.data() + 8) != pageSize) return wal;
+    const bool bigEndian = (magic & 1u) != 0;
+    std::uint32_t s1 = 0;
+    std::uint32_t s2 = 0;
+    WalChecksum(bigEndian, bytes.data(), 24, s1, s2);
+    if (s1 != Big32(bytes.data() + 24) || s2 != Big32(bytes.data() + 28)) return wal;
+
+    std::vector<std::uint32_t> pages;  // of the frames since the last commit seen
+    for (std::size_t at = kHeader; at + kFrameHeader + pageSize <= bytes.size();
+         at += kFrameHeader + pageSize) {
+        const unsigned char* frame = bytes.data() + at;
+        const std::uint32_t page = Big32(frame);
+        if (page == 0 || std::memcmp(frame + 8, bytes.data() + 16, 8) != 0) break;
+        WalChecksum(bigEndian, frame, 8, s1, s2);
+        WalChecksum(bigEndian, frame + kFrameHeader, pageSize, s1, s2);
+        if (s1 != Big32(frame + 16) || s2 != Big32(frame + 20)) break;
+        pages.push_back(page);
+        const std::uint32_t committedPages = Big32(frame + 4);
+        if (committedPages != 0) {
+            wal.holds.insert(pages.begin(), pages.end());
+            pages.clear();
+            wal.live = true;
+            wal.databasePages = committedPages;
+        }
+    }
+    return wal;
+}
+
 }  // namespace
 
 SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
     : path_(std::move(path)), log_(log) {
+    if (const char* acks = std::getenv("ZERKAMO_RECORD_ACKS"); acks != nullptr && *acks != '\0') {
+        ackFd_ = ::open(acks, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (ackFd_ < 0) {
+            throw SettingsError(std::string("cannot open ") + acks +
+                                " to note writes: " + std::strerror(errno));
+        }
+    }
     try {
         // Files that SQLite itself would throw away part of (it deletes the -wal beside a
         // main file without a whole page) are judged before SQLite opens them.
@@ -74,12 +168,17 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
         SetUpForWrites();
     } catch (...) {
         CloseConnection();
+        if (ackFd_ >= 0) ::close(ackFd_);
         throw;
     }
     Log("saved record " + path_ + ": " + std::to_string(cache_.size()) + " keys");
 }
 
-SqliteSettings::~SqliteSettings() { CloseConnection(); }
+SqliteSettings::~SqliteSettings() {
+    RollBackBatch();
+    CloseConnection();
+    if (ackFd_ >= 0) ::close(ackFd_);
+}
 
 void SqliteSettings::OpenConnection() {
     const int rc =
@@ -103,53 +202,121 @@ void SqliteSettings::CloseConnection() {
 }
 
 std::string SqliteSettings::CheckFileBytes() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const auto status = std::filesystem::status(path_, ec);
-    if (ec || status.type() != std::filesystem::file_type::regular) return {};  // SQLite says
-    const auto size = std::filesystem::file_size(path_, ec);
+    const auto status = fs::status(path_, ec);
+    if (status.type() == fs::file_type::not_found) {
+        // SQLite would delete a -wal it cannot pair with a main file, and the progress in it.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            if (Exists(path_ + suffix)) return std::string("a ") + suffix + " with no main file";
+        }
+        return {};
+    }
+    if (ec || status.type() != fs::file_type::regular) return {};  // SQLite says
+    const auto size = fs::file_size(path_, ec);
     if (ec) return {};
     if (size == 0) {
-        const auto walSize = std::filesystem::file_size(path_ + "-wal", ec);
+        const auto walSize = fs::file_size(path_ + "-wal", ec);
         return !ec && walSize > 0 ? "an empty file beside a non-empty -wal" : "";
     }
     std::ifstream in(path_, std::ios::binary);
-    unsigned char header[18] = {};
+    unsigned char header[100] = {};
+    if (!in.is_open()) return {};  // unreadable: SQLite gives the reason
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!in) return {};  // unreadable: SQLite gives the reason
-    if (std::memcmp(header, "SQLite format 3", 16) != 0) return "not a database";
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (std::memcmp(header, "SQLite format 3", std::min<std::size_t>(got, 16)) != 0) {
+        return "not a database";
+    }
+    if (got < sizeof header) return "shorter than its header (" + std::to_string(size) + " bytes)";
     std::uint32_t pageSize = (static_cast<std::uint32_t>(header[16]) << 8) | header[17];
     if (pageSize == 1) pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
-        return "bad page size in the header";
+    if (!ValidPageSize(pageSize)) return "bad page size in the header";
+
+    const std::string sizes =
+        std::to_string(size) + " bytes in pages of " + std::to_string(pageSize);
+    const WalContents wal = ReadWal(path_ + "-wal", pageSize);
+    if (wal.live) {
+        // After a crash the -wal holds the newest pages and says how many there are; the
+        // main file may be shorter or longer than its own header says. What must be there
+        // is every page SQLite will read from it: those the -wal does not hold.
+        for (std::uint32_t p = wal.databasePages; p >= 1; --p) {
+            if (wal.holds.count(p) != 0) continue;
+            if (static_cast<std::uintmax_t>(p) * pageSize > size) {
+                return "cut short: " + sizes + ", and page " + std::to_string(p) + " of " +
+                       std::to_string(wal.databasePages) + " is not in its -wal";
+            }
+            break;
+        }
+        return {};
     }
-    if (size < pageSize) return "shorter than one page";
+    if (size % pageSize != 0) return "not a whole number of pages: " + sizes;
+    // The page count in the header is only valid while the change counter matches the
+    // version-valid-for number (older writers left it stale).
+    const std::uint32_t headerPages = Big32(header + 28);
+    if (headerPages != 0 && Big32(header + 24) == Big32(header + 92) &&
+        static_cast<std::uintmax_t>(headerPages) * pageSize != size) {
+        return "not the size its header says: " + sizes + " where the header says " +
+               std::to_string(headerPages) + " pages";
+    }
     return {};
 }
 
 std::string SqliteSettings::CheckHealth() {
     // Reads only: nothing here changes the file.
     std::string verdict;
-    int rc = RunForText("PRAGMA quick_check", verdict);
-    if (IsDamage(rc)) return sqlite3_errmsg(db_);
-    if (rc != SQLITE_OK) Fail("cannot read", rc);
-    if (verdict != "ok") return "integrity check: " + verdict;
-
-    std::string table;
-    rc = RunForText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
-                    table);
-    if (IsDamage(rc)) return sqlite3_errmsg(db_);
-    if (rc != SQLITE_OK) Fail("cannot read", rc);
-    if (!table.empty()) {
-        rc = LoadAll();
-        // SQLITE_ERROR here is a table of some other shape: not a record this program wrote.
-        if (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR) {
-            const std::string reason = sqlite3_errmsg(db_);
-            cache_.clear();
-            return reason;
-        }
-        if (rc != SQLITE_OK) Fail("cannot read", rc);
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (!verdict.empty()) verdict += "; ";
+        verdict += text != nullptr ? text : "";
+        rc = SQLITE_OK;
     }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(check);
+    if (IsDamage(rc)) return OneLine(sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK) Fail("cannot read", rc);
+    if (verdict != "ok") return "integrity check: " + OneLine(verdict);
+
+    std::string shape = CheckShape();
+    if (shape != "table") return shape;
+    rc = LoadAll();
+    // SQLITE_ERROR here is a table of some other shape: not a record this program wrote.
+    if (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR) {
+        const std::string reason = OneLine(sqlite3_errmsg(db_));
+        cache_.clear();
+        return reason;
+    }
+    if (rc != SQLITE_OK) Fail("cannot read", rc);
     return {};
+}
+
+// "table" for the table this program makes, empty when there is none yet, otherwise why not.
+std::string SqliteSettings::CheckShape() {
+    sqlite3_stmt* query = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT type, name, sql FROM sqlite_master "
+                                "WHERE tbl_name = 'settings' COLLATE NOCASE",
+                                -1, &query, nullptr);
+    int objects = 0;
+    bool ours = false;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+        auto column = [query](int i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, i));
+            return std::string(text != nullptr ? text : "");
+        };
+        ++objects;
+        ours = column(0) == "table" && column(1) == "settings" && column(2) == kTableSql;
+        rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(query);
+    if (IsDamage(rc)) return OneLine(sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK) Fail("cannot read", rc);
+    if (objects == 0) return {};
+    // An index or trigger beside the table counts too: either would change what a write does.
+    if (objects == 1 && ours) return "table";
+    return "a settings table of another shape";
 }
 
 void SqliteSettings::SetUpForWrites() {
@@ -197,11 +364,11 @@ void SqliteSettings::MoveAside(const std::string& reason) {
     for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) {
         aside = path_ + ".damaged-" + LocalStamp() + "-" + std::to_string(n);
     }
-    // The main file first: if that fails nothing has moved. A stale -wal left beside a fresh
-    // file would be replayed into it, so its move must succeed too.
+    // The main file first (when there is one): if that fails nothing has moved. A stale -wal
+    // left beside a fresh file would be replayed into it, so its move must succeed too.
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string from = path_ + suffix;
-        if (*suffix != '\0' && !Exists(from)) continue;
+        if (!Exists(from)) continue;
         std::error_code ec;
         std::filesystem::rename(from, aside + suffix, ec);
         if (ec) {
@@ -261,6 +428,11 @@ void SqliteSettings::Execute(const char* sql, const char* what) {
 
 void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
     if (key.size() > INT_MAX) throw SettingsError("saved record " + path_ + ": key too long");
+    if (batchFailed_) {
+        sqlite3_clear_bindings(statement);
+        throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) +
+                            ": an earlier write of its batch failed");
+    }
     sqlite3_bind_text(statement, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(statement);
     std::string message;
@@ -268,8 +440,92 @@ void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE) {
+        if (inBatch_) {
+            // SQLite may have ended the transaction already; either way none of it stays.
+            if (sqlite3_get_autocommit(db_) == 0)
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            batchFailed_ = true;
+            ReloadCache();
+        }
+        Acknowledge("undo");
         throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) +
                             ": " + message);
+    }
+}
+
+void SqliteSettings::Written() {
+    if (!inBatch_) Acknowledge("ack");
+}
+
+void SqliteSettings::Acknowledge(const std::string& line) {
+    if (ackFd_ < 0) return;
+    const std::string whole = line + "\n";
+    // One write call per line, so a kill leaves whole lines only.
+    if (::write(ackFd_, whole.data(), whole.size()) != static_cast<ssize_t>(whole.size())) {
+        ::close(ackFd_);
+        ackFd_ = -1;
+        Log("saved record " + path_ + ": cannot note writes any more: " + std::strerror(errno));
+    }
+}
+
+// The line of a write for the trial file: blanks stay, backslash and newline are escaped.
+static std::string TrialLine(std::string_view key, const char* kind, std::string_view value) {
+    std::string line = "try ";
+    line.append(key);
+    line += ' ';
+    line += kind;
+    line += ' ';
+    for (char c : value) {
+        if (c == '\\')
+            line += "\\\\";
+        else if (c == '\n')
+            line += "\\n";
+        else
+            line += c;
+    }
+    return line;
+}
+
+void SqliteSettings::BeginBatch() {
+    if (inBatch_) throw std::logic_error("settings batches do not nest");
+    Execute("BEGIN IMMEDIATE", "cannot begin a batch of writes");
+    inBatch_ = true;
+    batchFailed_ = false;
+}
+
+void SqliteSettings::CommitBatch() {
+    if (!inBatch_) throw std::logic_error("no settings batch to commit");
+    if (batchFailed_) {
+        throw SettingsError("saved record " + path_ +
+                            ": cannot commit the batch: one of its writes failed");
+    }
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db_);
+        RollBackBatch();
+        throw SettingsError("saved record " + path_ +
+                            ": cannot commit a batch of writes: " + message);
+    }
+    inBatch_ = false;
+    Acknowledge("ack");
+}
+
+void SqliteSettings::RollBackBatch() noexcept {
+    if (!inBatch_) return;
+    inBatch_ = false;
+    batchFailed_ = false;
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Acknowledge("undo");
+    ReloadCache();
+}
+
+void SqliteSettings::ReloadCache() noexcept {
+    // The cache held a rolled-back batch's values: read back what the file holds.
+    cache_.clear();
+    const int rc = LoadAll();
+    if (rc != SQLITE_OK) {
+        Log("saved record " + path_ +
+            ": cannot read back after a rolled-back batch: " + OneLine(sqlite3_errmsg(db_)));
     }
 }
 
@@ -326,8 +582,10 @@ std::string SqliteSettings::GetString(std::string_view key) {
 bool SqliteSettings::HasKey(std::string_view key) { return cache_.find(key) != cache_.end(); }
 
 void SqliteSettings::SetInt(std::string_view key, std::int32_t value) {
+    if (ackFd_ >= 0) Acknowledge(TrialLine(key, "int", std::to_string(value)));
     sqlite3_bind_int(upsertInt_, 2, value);
     Upsert(upsertInt_, key);
+    Written();
     const auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second = value;
@@ -338,9 +596,11 @@ void SqliteSettings::SetInt(std::string_view key, std::int32_t value) {
 
 void SqliteSettings::SetString(std::string_view key, std::string_view value) {
     if (value.size() > INT_MAX) throw SettingsError("saved record " + path_ + ": value too long");
+    if (ackFd_ >= 0) Acknowledge(TrialLine(key, "text", value));
     sqlite3_bind_text(upsertText_, 2, TextData(value), static_cast<int>(value.size()),
                       SQLITE_STATIC);
     Upsert(upsertText_, key);
+    Written();
     const auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second = std::string(value);

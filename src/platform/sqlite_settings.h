@@ -27,10 +27,16 @@ public:
 
 class SqliteSettings : public StoredSettings {
 public:
-    // Opens or creates the record at `path`. A file that is not a database or fails its
-    // integrity check is renamed to "<path>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm
-    // files) and an empty record starts; `log` (may be null) is told. Throws SettingsError when
-    // the file cannot be opened or written.
+    // Opens or creates the record at `path`. A file that is not a database, fails its
+    // integrity check, is shorter or longer than its header and -wal account for, or holds a
+    // settings table of another shape, and a -wal or -shm without a main file, are renamed to
+    // "<path>.damaged-YYYYMMDD-HHMMSS" (plus "-wal" and "-shm") and an empty record starts;
+    // `log` (may be null) is told on one line. Throws SettingsError when the file cannot be
+    // opened or written.
+    //
+    // When the environment variable ZERKAMO_RECORD_ACKS names a file, every write is noted
+    // there for crash trials: "try KEY int N" or "try KEY text VALUE" (backslash and newline
+    // escaped) before it, "ack" once it is committed, "undo" when it was not.
     SqliteSettings(std::string path, DiagnosticLog* log);
     ~SqliteSettings() override;
     SqliteSettings(const SqliteSettings&) = delete;
@@ -43,6 +49,11 @@ public:
     std::string GetString(std::string_view key) override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
+    // One transaction (BEGIN IMMEDIATE ... COMMIT). A write that fails inside it rolls the
+    // whole batch back at once; later writes of that batch then throw until it is closed.
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollBackBatch() noexcept override;
 
     const std::string& Path() const { return path_; }
     // Where a damaged file was moved at open; empty when none was.
@@ -68,6 +79,7 @@ private:
     // The checks below give empty when the file looks sound, otherwise why it does not.
     std::string CheckFileBytes();
     std::string CheckHealth();  // also fills the cache
+    std::string CheckShape();
     void SetUpForWrites();
     void MoveAside(const std::string& reason);
     void Prepare();
@@ -75,6 +87,9 @@ private:
     int RunForText(const char* sql, std::string& firstText);
     void Execute(const char* sql, const char* what);
     void Upsert(sqlite3_stmt* statement, std::string_view key);
+    void Acknowledge(const std::string& line);
+    void Written();  // a write went in: committed now unless a batch is open
+    void ReloadCache() noexcept;
     [[noreturn]] void Fail(const std::string& what, int code);
     void Log(const std::string& line);
 
@@ -85,6 +100,9 @@ private:
     sqlite3_stmt* upsertInt_ = nullptr;
     sqlite3_stmt* upsertText_ = nullptr;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
+    bool inBatch_ = false;
+    bool batchFailed_ = false;  // rolled back by a failed write; waits for RollBackBatch
+    int ackFd_ = -1;
 };
 
 }  // namespace zk

@@ -179,12 +179,18 @@ std::optional<std::string> LookUpText(std::string_view tableText, std::string_vi
 
 std::optional<std::string> LookUp(TextResources& resources, std::string_view key,
                                   std::string_view resourceName) {
+    // The file's path in every message, so the player can find the file at fault.
+    const std::string path = resources.PathOf(resourceName);
+    const std::string at = path.empty() ? std::string() : " (" + path + ")";
     std::optional<std::string> text = resources.Load(resourceName);
-    if (!text) throw ResourceError("no level table named \"" + std::string(resourceName) + "\"");
+    if (!text) {
+        throw ResourceError("no level table named \"" + std::string(resourceName) + "\"" + at);
+    }
     try {
         return LookUpIn(XmlDocument::Parse(std::move(*text)), key);
     } catch (const ResourceError& e) {
-        throw ResourceError("level table \"" + std::string(resourceName) + "\": " + e.what());
+        throw ResourceError("level table \"" + std::string(resourceName) + "\"" + at + ": " +
+                            e.what());
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/registry.h"
 #include "menus/new_launch_check.h"
@@ -171,6 +173,50 @@ TEST_F(MenusTest, FirstStartWritesTheDefaultsOnceAndShowsTheVersion) {
     Load(kMenu);
     game.Frames(1);
     EXPECT_EQ(game.TextOf("Version"), "Ver: ");
+}
+
+// A store whose n-th write fails, as a full disk would make it.
+class FailingSettings : public MemorySettings {
+public:
+    void SetInt(std::string_view key, std::int32_t value) override {
+        Count();
+        MemorySettings::SetInt(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Count();
+        MemorySettings::SetString(key, value);
+    }
+    int failAt = 0;
+
+private:
+    void Count() {
+        if (++attempts_ == failAt) throw std::runtime_error("disk full");
+    }
+    int attempts_ = 0;
+};
+
+TEST_F(MenusTest, FirstStartWritesTheDefaultsInOneBatchInTableOrder) {
+    Load(kMenu);
+    game.Frames(1);
+    EXPECT_EQ(platform.memorySettings.committedBatches, std::vector<int>{39});
+}
+
+TEST_F(MenusTest, AFirstStartThatFailsHalfWayLeavesNoDefaults) {
+    // The marker is the sixth write; the failure comes after it.
+    FailingSettings failing;
+    failing.failAt = 10;
+    platform.settingsOverride = &failing;
+    HeadlessGame fresh{platform, registry, "/nonexistent"};
+    try {
+        fresh.engine().LoadSceneText("<scene name=\"Menus\">" + std::string(kMenu) + "</scene>",
+                                     "menus.xml");
+        fresh.Frames(1);
+    } catch (const std::exception&) {
+        // Whether the engine lets it through is the engine's business; the record is ours.
+    }
+    EXPECT_FALSE(fresh.Shown("FirstLaunch"));
+    for (const RecordKey& k : kRecordKeys) EXPECT_FALSE(failing.HasKey(k.key)) << k.constant;
+    EXPECT_TRUE(failing.committedBatches.empty());
 }
 
 TEST_F(MenusTest, MenuMutesUnlessSoundIsOneAndMuteTogglesWithoutStoring) {

@@ -5,10 +5,14 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace zk::levels {
 namespace {
@@ -261,6 +265,36 @@ TEST_F(LookUpTest, AMissingTableFails) {
 TEST(LookUpText, WorksOnTextInMemory) {
     EXPECT_EQ(LookUpText(Table(Row(LevelKey(7), "seven")), LevelKey(7)), "seven");
     EXPECT_THROW(LookUpText("<document>", LevelKey(7)), ResourceError);
+}
+
+TEST(LookUpFiles, ErrorsNameTheFileAtFault) {
+    std::string templ = (std::filesystem::temp_directory_path() / "zk-levels-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    const std::filesystem::path root = templ;
+    std::filesystem::create_directory(root / "levels");
+    const std::string file = (root / "levels" / "broken.xml").string();
+    std::ofstream(file) << "<document><row><string>x</string>";
+    std::ofstream(root / "levels" / "short.xml") << "<document><row/></document>";
+    DirTextResources resources(root.string());
+    const struct {
+        const char* name;
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {"broken", file, "well-formed"},
+        {"short", (root / "levels" / "short.xml").string(), "row 1"},
+        {"missing", (root / "levels" / "missing.xml").string(), "no level table"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LookUp(resources, LevelKey(1), c.name);
+            ADD_FAILURE() << "no failure for " << c.name;
+        } catch (const ResourceError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.path)) << e.what();
+            EXPECT_THAT(e.what(), HasSubstr(c.why)) << e.what();
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/sdl/command_line.h"
 
 namespace zk {
@@ -90,7 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--clock", "2026-12-27 10:00:00"}, "--clock"},
                       BadCase{{"--headless", "--clock", "02/30/2026 10:00:00"}, "--clock"},
                       BadCase{{"--set", "NoEquals"}, "NAME=VALUE"},
-                      BadCase{{"--frames", "2"}, "only with --headless"}));
+                      BadCase{{"--frames", "2"}, "only with --headless"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+        // The arguments in letters and digits, after the index that keeps names apart.
+        std::string name = "N" + std::to_string(info.index);
+        for (const std::string& a : info.param.args) {
+            name += '_';
+            for (const char c : a) {
+                if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
+            }
+        }
+        return name;
+    });
 
 TEST(ClockText, AcceptsOneDigitFieldsAndRefusesTrailingText) {
     EXPECT_EQ(ParseClockText("1/2/2027 3:04:05"), (LocalTime{2027, 1, 2, 3, 4, 5.0}));

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https://example.com/\x7f", false},
                       UrlCase{"https://example.com/`id`", false},
                       UrlCase{"https://example.com/\"q\"", false},
-                      UrlCase{"https://example.com/\xc3\xa9", false}));
+                      UrlCase{"https://example.com/\xc3\xa9", false}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) {
+        // Whether it opens, the index that keeps names apart, the link in letters and digits.
+        std::string name = (info.param.openable ? "Opens" : "Refuses") + std::to_string(info.index);
+        name += '_';
+        for (const char* c = info.param.url; *c != '\0'; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
+        }
+        return name;
+    });
 
 TEST(DesktopApp, VersionAndQuit) {
     MemoryLog log;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/errors.h"
 
@@ -66,6 +67,25 @@ void MemorySettings::SetString(std::string_view key, std::string_view value) {
 
 bool MemorySettings::HasKey(std::string_view key) {
     return ints_.find(key) != ints_.end() || texts_.find(key) != texts_.end();
+}
+
+void MemorySettings::BeginBatch() {
+    if (beforeBatch_) throw std::logic_error("settings batches do not nest");
+    beforeBatch_.emplace(ints_, texts_);
+    batchWrites_ = writes;
+}
+
+void MemorySettings::CommitBatch() {
+    if (!beforeBatch_) throw std::logic_error("no settings batch to commit");
+    beforeBatch_.reset();
+    committedBatches.push_back(writes - batchWrites_);
+}
+
+void MemorySettings::RollBackBatch() noexcept {
+    if (!beforeBatch_) return;
+    ints_ = std::move(beforeBatch_->first);
+    texts_ = std::move(beforeBatch_->second);
+    beforeBatch_.reset();
 }
 
 void MemoryLog::Log(std::string_view line) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,11 +75,18 @@ public:
     std::string GetString(std::string_view key) override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollBackBatch() noexcept override;
     int writes = 0;
+    std::vector<int> committedBatches;  // the number of writes in each, in order
 
 private:
     std::map<std::string, std::int32_t, std::less<>> ints_;
     std::map<std::string, std::string, std::less<>> texts_;
+    // The values from before the open batch, and the writes since it began.
+    std::optional<std::pair<decltype(ints_), decltype(texts_)>> beforeBatch_;
+    int batchWrites_ = 0;
 };
 
 class RecordingShareSheet : public ShareSheet {
