@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/app_config.h"
+#include "app/command_line.h"
+#include "app/headless_runner.h"
 #include "app/registry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_basics.h"
-#include "platform/sdl/headless_runner.h"
 #include "platform/sdl/window_front.h"
 #include "platform/sqlite_settings.h"
 

@@ -16,7 +16,7 @@ namespace zk {
 
 // Settings, log and config are required.
 struct WindowSetup : FrontEndSetup {
-    std::string scene = "GameScreens";
+    std::string scene;
     // Tests: stop after this many game frames (0: run until closed).
     long maxFrames = 0;
 };
