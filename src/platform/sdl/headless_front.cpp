@@ -57,7 +57,8 @@ void HeadlessFront::BeforeFrame(float dt) {
 }
 
 void HeadlessFront::Draw(const Scene& scene) {
-    screen_->Draw(scene);
+    // The window's rule: a picture equal to the one drawn last is not drawn again.
+    if (redraw_.Due(FrameSignature(scene, overlays_))) screen_->Draw(scene);
 }
 
 bool HeadlessFront::Screenshot(const std::string& path, std::string& error) {
