@@ -27,8 +27,19 @@ namespace {
 using Seconds = std::chrono::duration<double>;
 using Steady = std::chrono::steady_clock;
 
-// Frame time measured between frames; a long stall counts as one short step, so the game
-// never jumps ahead after a pause.
+// While a shown component steps every frame and nothing else is due, the loop still runs a
+// frame this often: such a component may change what it shows at any frame (a ticking timer
+// label), and game time keeps up with the clock.
+constexpr double kPollSeconds = 0.25;
+// A sleep that lasts longer than planned by more than this was a stall (the machine slept,
+// the loop was held up): it counts as no more game time than planned.
+constexpr double kStallSlack = 0.1;
+
+Steady::duration ToSteady(double seconds) {
+    return std::chrono::duration_cast<Steady::duration>(Seconds(seconds));
+}
+
+// Frame time measured between frames.
 class MeasuredFrameTime : public FrameTime {
 public:
     float DeltaTime() override { return dt; }
@@ -92,7 +103,9 @@ private:
     void HandleWindow(const SDL_Event& e);
     bool VideoTakes(const SDL_Event& e);
     void WaitForEvents();
+    double SecondsToSleep();
     void FrameIfDue();
+    void RunFrame(double dt, bool withNewTouches);
 
     const ComponentRegistry& registry_;
     const WindowSetup& setup_;
@@ -115,8 +128,10 @@ private:
     bool drew_ = false;
     bool running_ = true;
     bool paused_ = false;  // minimised or hidden
+    bool woken_ = false;   // input or a window event arrived since the last frame
+    Steady::time_point started_;
     Steady::time_point lastFrame_;
-    Steady::time_point nextFrame_;
+    double planned_ = 0.0;  // seconds from the last frame to the next, as planned after it
     long frames_ = 0;
 };
 
@@ -209,12 +224,14 @@ void WindowFront::UpdateSizes() {
 int WindowFront::Run() {
     if (!Open() || !Start()) return 1;
     SDL_ShowWindow(window_);
-    lastFrame_ = Steady::now();
-    nextFrame_ = lastFrame_;
+    started_ = Steady::now();
+    lastFrame_ = started_ - ToSteady(framePeriod_);
+    planned_ = framePeriod_;
     while (running_) {
         WaitForEvents();
         if (running_ && !paused_) FrameIfDue();
     }
+    if (setup_.framesRun != nullptr) *setup_.framesRun = frames_;
     return 0;
 }
 
@@ -229,8 +246,8 @@ void WindowFront::HandleWindow(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             if (paused_) {
                 paused_ = false;
-                lastFrame_ = Steady::now();  // the pause is no game time
-                nextFrame_ = lastFrame_;
+                lastFrame_ = Steady::now() - ToSteady(framePeriod_);  // the pause is no game time
+                planned_ = framePeriod_;
             }
             redraw_.Lost();
             break;
@@ -265,6 +282,8 @@ bool WindowFront::VideoTakes(const SDL_Event& e) {
 }
 
 void WindowFront::Handle(const SDL_Event& e) {
+    // A pointer moving over the window with nothing pressed changes nothing.
+    woken_ = woken_ || e.type != SDL_MOUSEMOTION || touch_.Pressed();
     switch (e.type) {
         case SDL_QUIT:
             running_ = false;
@@ -286,13 +305,15 @@ void WindowFront::Handle(const SDL_Event& e) {
 void WindowFront::WaitForEvents() {
     SDL_Event e;
     bool have = false;
-    if (paused_) {
-        have = SDL_WaitEvent(&e) == 1;  // nothing runs until the window comes back
+    // Input is taken at the display's pace: its frame comes a display frame after the last.
+    const double due = woken_ ? std::min(planned_, framePeriod_) : planned_;
+    const double wait = due - Seconds(Steady::now() - lastFrame_).count();
+    if (paused_ || wait > 86400.0) {
+        have = SDL_WaitEvent(&e) == 1;  // nothing runs until an event (or the window's return)
+    } else if (wait > 0.0005) {
+        have = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(wait * 1000)))) == 1;
     } else {
-        const double wait = Seconds(nextFrame_ - Steady::now()).count();
-        have = wait > 0.0005
-                   ? SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(wait * 1000))) == 1
-                   : SDL_PollEvent(&e) == 1;
+        have = SDL_PollEvent(&e) == 1;
     }
     while (have) {
         Handle(e);
@@ -300,22 +321,56 @@ void WindowFront::WaitForEvents() {
     }
 }
 
+// How long after this frame the next one is needed: a display frame while anything moves or
+// a press is held (a drag follows the pointer every frame); else until a routine, an ad's
+// load or countdown is due, at most kPollSeconds while a shown component steps every frame
+// or a notice shows; else until input (infinity).
+double WindowFront::SecondsToSleep() {
+    // A run bounded by frames (tests) keeps the display's pace.
+    if (drew_ || touch_.Active() || touch_.Pressed() || setup_.maxFrames > 0) return framePeriod_;
+    double wait = host_->GetEngine().SecondsUntilBusy(kPollSeconds);
+    if (setup_.maxSeconds > 0.0)
+        wait = std::min(wait, setup_.maxSeconds - Seconds(lastFrame_ - started_).count());
+    wait = std::min(wait, local_.videos.SecondsUntilChange());
+    if (!share_.Notice().empty()) wait = std::min(wait, kPollSeconds);
+    return std::max(wait, framePeriod_);
+}
+
 void WindowFront::FrameIfDue() {
     const auto now = Steady::now();
-    if (now < nextFrame_) return;
-    frameTime_.dt = static_cast<float>(std::clamp(Seconds(now - lastFrame_).count(), 0.001, 0.1));
+    const double elapsed = Seconds(now - lastFrame_).count();
+    if (elapsed < (woken_ ? std::min(planned_, framePeriod_) : planned_) - 0.0005) return;
+    // The time slept counts as game time up to what was planned (and a little more).
+    const double credit = std::min(elapsed, std::max(0.1, planned_ + kStallSlack));
     lastFrame_ = now;
-    const auto period = std::chrono::duration_cast<Steady::duration>(Seconds(framePeriod_));
-    nextFrame_ += period;
-    if (nextFrame_ < now) nextFrame_ = now + period;
-
     drew_ = false;
-    host_->Frame();
+    if (woken_ && credit > 1.5 * framePeriod_) {
+        // Woken from a sleep by input: the time slept goes to a frame of its own first, as if
+        // the frame planned for later had run, so the input's frame (and the animation it may
+        // start) has a display frame's time.
+        RunFrame(credit - framePeriod_, false);
+        RunFrame(framePeriod_, true);
+    } else {
+        RunFrame(std::max(0.001, credit), true);
+    }
+    woken_ = false;
     // With vsync the present waits for the display; without it the frame clock paces.
     if (drew_) SDL_RenderPresent(renderer_);
-    ++frames_;
+    planned_ = SecondsToSleep();
     if (app_.QuitRequested()) running_ = false;
     if (setup_.maxFrames > 0 && frames_ >= setup_.maxFrames) running_ = false;
+    if (setup_.maxSeconds > 0.0 && Seconds(now - started_).count() >= setup_.maxSeconds)
+        running_ = false;
+}
+
+void WindowFront::RunFrame(double dt, bool withNewTouches) {
+    frameTime_.dt = static_cast<float>(dt);
+    if (withNewTouches)
+        touch_.NextFrame();
+    else
+        touch_.Hold();
+    host_->Frame();
+    ++frames_;
 }
 
 void WindowFront::BeforeFrame(float dt) {
@@ -323,7 +378,6 @@ void WindowFront::BeforeFrame(float dt) {
     share_.Tick(dt);
     app_.Tick(dt);
     overlays_ = local_.Over(&share_);
-    touch_.NextFrame();
 }
 
 void WindowFront::Draw(const Scene& scene) {
