@@ -1,29 +1,15 @@
 #include "app/command_line.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
+
+#include "platform/text_number.h"
 
 namespace zk {
 
 namespace {
 
-bool ToInt(const std::string& s, long long& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && !s.empty();
-}
-
-bool ToDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    std::size_t used = 0;
-    try {
-        out = std::stod(s, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == s.size() && std::isfinite(out);
-}
+constexpr double kMinDt = 0.0001;
+constexpr double kMaxDt = 1.0;
 
 }  // namespace
 
@@ -51,98 +37,119 @@ std::string Usage() {
            "                 print NAME, shown NAME, screenshot FILE, quit\n";
 }
 
+namespace {
+
+// An option that takes a value: false with `error` for a bad one.
+using ValueOption = bool (*)(const std::string& v, CommandLine& out, std::string& error);
+
+bool Fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
+
+bool SceneOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.scene = v;
+    return !v.empty() || Fail(error, "--scene needs a scene name");
+}
+
+bool RecordOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.record = v;
+    return !v.empty() || Fail(error, "--record needs a file name");
+}
+
+bool CacheOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.cache = v;
+    return !v.empty() || Fail(error, "--cache needs a folder");
+}
+
+bool SeedOption(const std::string& v, CommandLine& out, std::string& error) {
+    const std::optional<std::int64_t> n = ParseInteger(v);
+    if (!n || *n < 0) return Fail(error, "--seed needs a whole number of 0 or more, not \"" + v + "\"");
+    out.seed = static_cast<std::uint64_t>(*n);
+    return true;
+}
+
+bool SetOption(const std::string& v, CommandLine& out, std::string& error) {
+    const auto eq = v.find('=');
+    if (eq == std::string::npos || eq == 0) return Fail(error, "--set needs NAME=VALUE, not \"" + v + "\"");
+    out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    return true;
+}
+
+bool DtOption(const std::string& v, CommandLine& out, std::string& error) {
+    const std::optional<double> dt = ParseDecimal(v);
+    if (!dt || *dt < kMinDt || *dt > kMaxDt)
+        return Fail(error, "--dt needs seconds from 0.0001 to 1, not \"" + v + "\"");
+    out.dt = *dt;
+    return true;
+}
+
+bool ClockOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.clock = ParseClockText(v);
+    return out.clock.has_value() ||
+           Fail(error, "--clock needs \"MM/dd/yyyy HH:mm:ss\", not \"" + v + "\"");
+}
+
+bool FramesOption(const std::string& v, CommandLine& out, std::string& error) {
+    const std::optional<std::int64_t> n = ParseInteger(v);
+    if (!n || *n < 0 || *n > 100000000)
+        return Fail(error, "--frames needs a whole number from 0 to 100000000, not \"" + v + "\"");
+    out.frames = static_cast<int>(*n);
+    return true;
+}
+
+bool ScreenshotOption(const std::string& v, CommandLine& out, std::string&) {
+    out.screenshot = v;
+    return true;
+}
+
+bool ScriptOption(const std::string& v, CommandLine& out, std::string&) {
+    out.script = v;
+    return true;
+}
+
+struct ValueOptionEntry {
+    const char* name;
+    ValueOption parse;
+    bool headlessOnly;
+};
+
+constexpr ValueOptionEntry kValueOptions[] = {
+    {"--scene", SceneOption, false},           {"--record", RecordOption, false},
+    {"--cache", CacheOption, false},           {"--seed", SeedOption, false},
+    {"--set", SetOption, false},               {"--dt", DtOption, true},
+    {"--clock", ClockOption, true},            {"--frames", FramesOption, true},
+    {"--screenshot", ScreenshotOption, true},  {"--script", ScriptOption, true},
+};
+
+// A flag without a value; false when `a` is none.
+bool Flag(const std::string& a, CommandLine& out) {
+    if (a == "--headless") out.headless = true;
+    else if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--version") out.version = true;
+    else if (a == "--ads-offline") out.adsOffline = true;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
-    bool headlessOnly = false;
-    std::string headlessOption;
+    std::string headlessOption;  // the last option that works only headless
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--version") {
-            out.version = true;
-        } else if (a == "--ads-offline") {
-            out.adsOffline = true;
-        } else if (a == "--scene") {
-            if (!value(out.scene)) return false;
-            if (out.scene.empty()) {
-                error = "--scene needs a scene name";
-                return false;
-            }
-        } else if (a == "--record") {
-            if (!value(out.record)) return false;
-        } else if (a == "--cache") {
-            if (!value(out.cache)) return false;
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            long long n = 0;
-            if (!ToInt(v, n) || n < 0) {
-                error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
-                return false;
-            }
-            out.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--set") {
-            if (!value(v)) return false;
-            const auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                error = "--set needs NAME=VALUE, not \"" + v + "\"";
-                return false;
-            }
-            out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else if (a == "--dt") {
-            if (!value(v)) return false;
-            if (!ToDouble(v, out.dt) || out.dt <= 0.0 || out.dt > 10.0) {
-                error = "--dt needs seconds between 0 and 10, not \"" + v + "\"";
-                return false;
-            }
-            headlessOnly = true;
-            headlessOption = a;
-        } else if (a == "--clock") {
-            if (!value(v)) return false;
-            out.clock = ParseClockText(v);
-            if (!out.clock) {
-                error = "--clock needs \"MM/dd/yyyy HH:mm:ss\", not \"" + v + "\"";
-                return false;
-            }
-            headlessOnly = true;
-            headlessOption = a;
-        } else if (a == "--frames") {
-            if (!value(v)) return false;
-            long long n = 0;
-            if (!ToInt(v, n) || n < 0 || n > 100000000) {
-                error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
-                return false;
-            }
-            out.frames = static_cast<int>(n);
-            headlessOnly = true;
-            headlessOption = a;
-        } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return false;
-            headlessOnly = true;
-            headlessOption = a;
-        } else if (a == "--script") {
-            if (!value(out.script)) return false;
-            headlessOnly = true;
-            headlessOption = a;
-        } else {
-            error = "unknown option \"" + a + "\"";
-            return false;
+        if (Flag(a, out)) continue;
+        const ValueOptionEntry* option = nullptr;
+        for (const ValueOptionEntry& o : kValueOptions) {
+            if (a == o.name) option = &o;
         }
+        if (option == nullptr) return Fail(error, "unknown option \"" + a + "\"");
+        if (i + 1 >= args.size()) return Fail(error, a + " needs a value");
+        if (!option->parse(args[++i], out, error)) return false;
+        if (option->headlessOnly) headlessOption = a;
     }
-    if (headlessOnly && !out.headless) {
-        error = headlessOption + " works only with --headless";
-        return false;
-    }
+    if (!headlessOption.empty() && !out.headless)
+        return Fail(error, headlessOption + " works only with --headless");
     return true;
 }
 

@@ -32,8 +32,6 @@ private:
     bool toStderr_;
 };
 
-// SDL_GetPrefPath("Zerkamo", "zerkamo") + "record.sqlite"; empty when SDL cannot name it.
-std::string DefaultRecordPath();
 // The log next to the record.
 std::string LogPathFor(const std::string& recordPath);
 
