@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/text_number.h"
 
@@ -14,12 +15,30 @@ constexpr double kMaxDt = 1.0;
 }  // namespace
 
 std::optional<LocalTime> ParseClockText(const std::string& text) {
+    // Fields of 1 to `width` digits, each followed by its separator (the last by nothing).
+    struct Field {
+        int* value;
+        std::size_t width;
+        char after;
+    };
     LocalTime t;
     int second = 0;
-    char tail = 0;
-    const int n = std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &t.month, &t.day, &t.year,
-                              &t.hour, &t.minute, &second, &tail);
-    if (n != 6) return std::nullopt;
+    const Field fields[] = {{&t.month, 2, '/'}, {&t.day, 2, '/'},    {&t.year, 4, ' '},
+                            {&t.hour, 2, ':'},  {&t.minute, 2, ':'}, {&second, 2, '\0'}};
+    std::size_t at = 0;
+    for (const Field& f : fields) {
+        std::size_t end = at;
+        while (end < text.size() && end - at < f.width && text[end] >= '0' && text[end] <= '9') ++end;
+        const std::optional<std::int64_t> n = ParseInteger(std::string_view(text).substr(at, end - at));
+        if (!n) return std::nullopt;
+        *f.value = static_cast<int>(*n);
+        if (f.after == '\0') {
+            if (end != text.size()) return std::nullopt;
+        } else if (end >= text.size() || text[end] != f.after) {
+            return std::nullopt;
+        }
+        at = end + 1;
+    }
     t.second = second;
     if (!t.IsValid()) return std::nullopt;
     return t;

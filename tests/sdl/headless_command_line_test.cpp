@@ -136,6 +136,12 @@ TEST(ClockText, AcceptsOneDigitFieldsAndRefusesTrailingText) {
     EXPECT_FALSE(ParseClockText("01/02/2027 03:04:05 pm"));
     EXPECT_FALSE(ParseClockText("01/02/2027"));
     EXPECT_FALSE(ParseClockText("13/02/2027 03:04:05"));
+    EXPECT_EQ(ParseClockText("12/27/2026 23:59:30"), (LocalTime{2026, 12, 27, 23, 59, 30.0}));
+    for (const char* bad : {"+1/02/2027 03:04:05", "1/ 2/2027 3:04:05", "01/02/2027  03:04:05",
+                            "01/02/2027 03:04:-5", "001/02/2027 03:04:05", "01/02/2027 03:04:05 ",
+                            ""}) {
+        EXPECT_FALSE(ParseClockText(bad)) << bad;
+    }
 }
 
 }  // namespace
