@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/registry.h"
-#include "platform/sdl/headless_runner.h"
+#include "app/headless_runner.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -10,12 +13,13 @@
 #include <vector>
 
 #include "app/app_config.h"
+#include "app/command_line.h"
+#include "app/data_folder.h"
+#include "app/headless_runner.h"
 #include "app/registry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_basics.h"
-#include "platform/sdl/headless_runner.h"
 #include "platform/sdl/window_front.h"
 #include "platform/sqlite_settings.h"
 
@@ -24,6 +28,30 @@
 #endif
 
 namespace {
+
+// A folder of the run's own, removed with what it holds when the run ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    bool Make() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "zerkamo-record-XXXXXX").string();
+        if (ec || mkdtemp(pattern.data()) == nullptr) return false;
+        path_ = pattern;
+        return true;
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // A message that stops the program: stderr, and a message box when there is a display.
 int Stop(const std::string& message, bool window) {
@@ -60,6 +88,48 @@ int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
     return 0;
 }
 
+// --record, else a record of the run's own for a headless run (never the player's), else the
+// player's. Empty with `error` when there is none.
+std::string RecordPath(const zk::CommandLine& cl, TemporaryFolder& scratch, std::string& error) {
+    if (!cl.record.empty()) return cl.record;
+    if (!cl.headless) return zk::PlayerRecordPath(error);
+    if (scratch.Make()) return scratch.Path() + "/record.sqlite";
+    error = "cannot make a temporary folder for the record";
+    return std::string();
+}
+
+// The front end the command line asks for, on this record, log and config.
+int RunFrontEnd(const zk::CommandLine& cl, zk::StoredSettings& settings, zk::DiagnosticLog& log,
+                zk::AppConfig& config) {
+    zk::ComponentRegistry registry;
+    zk::RegisterGameComponents(registry);
+
+    // What both front ends share; each then adds its own.
+    auto common = [&](zk::FrontEndSetup& setup) {
+        setup.adsOffline = cl.adsOffline;
+        setup.cacheDir = cl.cache;
+        setup.version = ZK_VERSION;
+        setup.settings = &settings;
+        setup.log = &log;
+        setup.config = &config;
+    };
+
+    if (cl.headless) {
+        zk::HeadlessSetup setup;
+        common(setup);
+        setup.dt = cl.dt;
+        setup.clockStart = cl.clock ? *cl.clock : zk::SystemClock().Now();
+        setup.seed = cl.seed.value_or(1);
+        return RunHeadless(cl, registry, std::move(setup));
+    }
+
+    zk::WindowSetup setup;
+    common(setup);
+    setup.scene = cl.scene;
+    setup.seed = cl.seed ? *cl.seed : std::random_device{}();
+    return zk::RunWindow(registry, setup);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,8 +156,9 @@ int main(int argc, char** argv) {
     }
 
     const bool window = !cl.headless;
-    const std::string recordPath = cl.record.empty() ? zk::DefaultRecordPath() : cl.record;
-    if (recordPath.empty()) return Stop("cannot find a folder for the saved record", window);
+    TemporaryFolder scratch;
+    std::string recordPath = RecordPath(cl, scratch, error);
+    if (recordPath.empty()) return Stop(error, window);
     zk::FileLog log(zk::LogPathFor(recordPath));
     std::unique_ptr<zk::SqliteSettings> settings;
     try {
@@ -96,31 +167,5 @@ int main(int argc, char** argv) {
         return Stop(std::string("cannot open the saved record: ") + e.what(), window);
     }
 
-    zk::ComponentRegistry registry;
-    zk::RegisterGameComponents(registry);
-
-    // What both front ends share; each then adds its own.
-    auto common = [&](zk::FrontEndSetup& setup) {
-        setup.adsOffline = cl.adsOffline;
-        setup.cacheDir = cl.cache;
-        setup.version = ZK_VERSION;
-        setup.settings = settings.get();
-        setup.log = &log;
-        setup.config = &config;
-    };
-
-    if (cl.headless) {
-        zk::HeadlessSetup setup;
-        common(setup);
-        setup.dt = cl.dt;
-        setup.clockStart = cl.clock ? *cl.clock : zk::SystemClock().Now();
-        setup.seed = cl.seed.value_or(1);
-        return RunHeadless(cl, registry, std::move(setup));
-    }
-
-    zk::WindowSetup setup;
-    common(setup);
-    setup.scene = cl.scene;
-    setup.seed = cl.seed ? *cl.seed : std::random_device{}();
-    return zk::RunWindow(registry, setup);
+    return RunFrontEnd(cl, *settings, log, config);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -100,6 +101,8 @@ public:
     std::function<std::unique_ptr<SceneComponent>()> create;
     std::map<std::string, Field, std::less<>> fields;
     std::map<std::string, std::function<void(SceneComponent&)>, std::less<>> handlers;
+    // The type has its own OnFrame: it may change the scene on any frame.
+    bool steps = true;
 };
 
 // Passed to T::Describe to register T's scene-bound fields and public handlers by name.
@@ -190,6 +193,7 @@ public:
         ComponentType type;
         type.name = name;
         type.create = [] { return std::make_unique<T>(); };
+        type.steps = !std::is_same_v<decltype(&T::OnFrame), void (SceneComponent::*)()>;
         Fields<T> fields(type);
         T::Describe(fields);
         types_[name] = std::move(type);

@@ -1,6 +1,8 @@
 #include "platform/engine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -13,8 +15,9 @@ void EventQueue::Drain(const std::function<void(const std::function<void()>&)>& 
     for (const auto& call : now) guard(call);
 }
 
-Engine::Engine(Services services, const ComponentRegistry& registry, std::string sceneDir)
-    : services_(services), registry_(registry), sceneDir_(std::move(sceneDir)) {
+Engine::Engine(Services services, EventQueue& events, const ComponentRegistry& registry,
+               std::string sceneDir)
+    : services_(services), registry_(registry), sceneDir_(std::move(sceneDir)), events_(events) {
     services_.sceneLoader = this;
 }
 
@@ -112,6 +115,31 @@ void Engine::RunFrame() {
         const std::string name = std::exchange(pendingScene_, std::string());
         Guard("loading scene " + name, [&] { LoadSceneNow(name); });
     }
+}
+
+double Engine::SecondsUntilBusy(double poll) const {
+    if (!scene_) return std::numeric_limits<double>::infinity();
+    if (!pendingScene_.empty() || !events_.Empty()) return 0.0;
+    for (const auto& [name, t] : scene_->timelines) {
+        const bool moving = t->wrapMode != Timeline::WrapMode::Hold || t->time < t->duration;
+        if (t->playing && moving) return 0.0;
+    }
+    for (const auto& [name, a] : scene_->animators) {
+        if (a->current == nullptr || a->current->object == nullptr) continue;
+        const double span = a->current->duration > 0.0 ? a->current->duration : 1.0;
+        if (a->stateTime < span) return 0.0;
+    }
+    double due = std::numeric_limits<double>::infinity();
+    for (const Running& r : routines_) {
+        if (r.routine.PendingWait() != TimedRoutine::Wait::Seconds) return 0.0;
+        due = std::min(due, std::max(0.0, r.resumeAt - gameTime_));
+    }
+    for (const auto& c : components_) {
+        const ComponentType* type = registry_.Get(c->TypeName());
+        const bool steps = type == nullptr || type->steps;
+        if (steps && c->owner_->ShownInHierarchy()) return std::min(due, poll);
+    }
+    return due;
 }
 
 void Engine::RunButtons() {

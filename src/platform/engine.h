@@ -40,7 +40,9 @@ private:
 class Engine : public SceneLoader {
 public:
     // `sceneDir` holds NAME.xml for each scene. `services.sceneLoader` is set to this engine.
-    Engine(Services services, const ComponentRegistry& registry, std::string sceneDir);
+    // `events` is the front end's queue, the one its services post into.
+    Engine(Services services, EventQueue& events, const ComponentRegistry& registry,
+           std::string sceneDir);
     ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -60,6 +62,13 @@ public:
     EventQueue& Events() { return events_; }
     double GameTime() const { return gameTime_; }
     long FrameCount() const { return frameCount_; }
+
+    // For a front end that sleeps between frames: game seconds until a frame can change
+    // anything by itself. 0 while an animation runs, a routine waits for the end of the frame,
+    // events are queued or a scene load is pending; else the earliest routine waiting on game
+    // time, but at most `poll` while a shown component steps every frame (it may change what
+    // it shows on any frame); infinity when only input or an outside event can change anything.
+    double SecondsUntilBusy(double poll) const;
 
     // The drawing step; without one nothing is drawn.
     void SetDrawer(std::function<void(const Scene&)> drawer) { drawer_ = std::move(drawer); }
@@ -98,11 +107,10 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<SceneComponent>> components_;
     std::vector<Running> routines_;
-    EventQueue events_;
+    EventQueue& events_;
     std::function<void(const Scene&)> drawer_;
     std::string pendingScene_;
     SceneObject* pressed_ = nullptr;
-    bool touchWasDown_ = false;
     double gameTime_ = 0.0;
     long frameCount_ = 0;
 };

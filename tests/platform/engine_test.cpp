@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,49 @@ TEST_F(EngineTest, EventsPostedDuringAFrameArriveAtItsEndAndLaterOnesWait) {
     EXPECT_EQ(seen, (std::vector<int>{1}));
     game.Frames(1);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+// A component without its own OnFrame: between frames it changes nothing by itself.
+class Still : public SceneComponent {
+public:
+    static void Describe(Fields<Still>& f) { f.Handler("Later", &Still::Later); }
+    void Later() {
+        StartRoutine([]() -> TimedRoutine { co_await WaitForSeconds{2.0}; }());
+    }
+};
+
+TEST_F(EngineTest, TellsHowSoonAFrameCanChangeAnythingByItself) {
+    registry.Register<Still>("Still");
+    Load(R"(
+  <timeline name="Fade" duration="0.5" wrap="none"><track object="Panel" property="alpha"/></timeline>
+  <object name="Canvas" canvas="screen">
+    <object name="Panel" w="100" h="100"/>
+    <object name="Stepper" shown="false" w="100" h="100"/>
+  </object>
+  <component type="Still" on="Panel"/>
+  <component type="Probe" on="Stepper"/>
+)");
+    Engine& engine = game.engine();
+    constexpr double kPoll = 0.25;
+    game.Frames(1);
+    EXPECT_TRUE(std::isinf(engine.SecondsUntilBusy(kPoll))) << "only input can change it";
+
+    ASSERT_TRUE(engine.CallHandler("Still.Later"));
+    EXPECT_NEAR(engine.SecondsUntilBusy(kPoll), 2.0, 1e-6) << "the routine's wait";
+    game.Wait(1.0);
+    EXPECT_NEAR(engine.SecondsUntilBusy(kPoll), 1.0, 0.02);
+
+    engine.Events().Post([] {});
+    EXPECT_EQ(engine.SecondsUntilBusy(kPoll), 0.0) << "a queued event";
+    game.Frames(1);
+
+    game.scene().timelines.at("Fade")->Play();
+    EXPECT_EQ(engine.SecondsUntilBusy(kPoll), 0.0) << "a running timeline";
+    game.Wait(0.6);
+    EXPECT_GT(engine.SecondsUntilBusy(kPoll), 0.0) << "the timeline has ended";
+
+    game.scene().FindAny("Stepper")->shown = true;
+    EXPECT_EQ(engine.SecondsUntilBusy(kPoll), kPoll) << "a shown component that steps";
 }
 
 }  // namespace

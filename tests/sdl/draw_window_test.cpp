@@ -58,5 +58,37 @@ TEST(WindowFront, AnUnknownSceneIsAClearFailure) {
     EXPECT_EQ(log.Count("cannot load its scene"), 1);
 }
 
+// With nothing moving the window sleeps: a scene without a component that steps every frame
+// waits for input; the main menu (its sound switch steps) runs its opening fade at the
+// display's pace, then wakes a few times a second. At the display's pace two seconds would
+// be at least 60 frames.
+TEST(WindowFront, SleepsWhileNothingMoves) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    struct Case {
+        const char* scene;
+        long atMost;
+    };
+    for (const Case c : {Case{"HowToPlay", 4}, Case{"GameScreens", 36}}) {
+        MemorySettings settings;
+        MemoryLog log;
+        DefaultAppConfig config;
+        WindowSetup setup;
+        setup.scene = c.scene;
+        setup.cacheDir = ::testing::TempDir() + "/zk-window-cache";
+        setup.settings = &settings;
+        setup.log = &log;
+        setup.config = &config;
+        setup.maxSeconds = 2.0;
+        long frames = 0;
+        setup.framesRun = &frames;
+        EXPECT_EQ(RunWindow(registry, setup), 0);
+        EXPECT_GE(frames, 1) << c.scene;
+        EXPECT_LE(frames, c.atMost) << c.scene << " ran frames while nothing moved";
+    }
+}
+
 }  // namespace
 }  // namespace zk

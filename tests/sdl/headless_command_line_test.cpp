@@ -3,7 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/sdl/command_line.h"
+#include "app/command_line.h"
+#include "app/data_folder.h"
 
 namespace zk {
 namespace {
@@ -93,7 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--clock", "2026-12-27 10:00:00"}, "--clock"},
                       BadCase{{"--headless", "--clock", "02/30/2026 10:00:00"}, "--clock"},
                       BadCase{{"--set", "NoEquals"}, "NAME=VALUE"},
-                      BadCase{{"--frames", "2"}, "only with --headless"}),
+                      BadCase{{"--frames", "2"}, "only with --headless"},
+                      BadCase{{"--headless", "--dt", "0.00009"}, "from 0.0001 to 1"},
+                      BadCase{{"--headless", "--dt", "1.5"}, "from 0.0001 to 1, not \"1.5\""},
+                      BadCase{{"--headless", "--dt", "-0.01"}, "--dt"},
+                      BadCase{{"--headless", "--dt", " 0.1"}, "--dt"},
+                      BadCase{{"--record", ""}, "--record needs a file name"},
+                      BadCase{{"--cache", ""}, "--cache needs a folder"},
+                      BadCase{{"--seed", "+4"}, "--seed"},
+                      BadCase{{"--headless", "--frames", "100000001"}, "--frames"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         // The arguments in letters and digits, after the index that keeps names apart.
         std::string name = "N" + std::to_string(info.index);
@@ -106,11 +115,47 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(CommandLineParse, TheFrameTimeBoundsAreAccepted) {
+    for (const char* dt : {"0.0001", "1", "1e-4", "0.5"}) {
+        std::string error;
+        const CommandLine cl = Parse({"--headless", "--dt", dt}, &error);
+        EXPECT_EQ(error, "") << dt;
+    }
+}
+
+struct FolderCase {
+    const char* xdgDataHome;  // null: unset
+    const char* home;
+    const char* folder;
+};
+
+class DataFolderOf : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(DataFolderOf, IsUnderAnAbsoluteDataHomeElseUnderHome) {
+    EXPECT_EQ(DataFolder(GetParam().xdgDataHome, GetParam().home), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFolderOf,
+    ::testing::Values(FolderCase{"/data", "/home/p", "/data/Zerkamo/zerkamo/"},
+                      FolderCase{"/data/", "/home/p", "/data/Zerkamo/zerkamo/"},
+                      FolderCase{nullptr, "/home/p", "/home/p/.local/share/Zerkamo/zerkamo/"},
+                      FolderCase{"", "/home/p", "/home/p/.local/share/Zerkamo/zerkamo/"},
+                      FolderCase{"data", "/home/p/", "/home/p/.local/share/Zerkamo/zerkamo/"},
+                      FolderCase{"", "", ""}, FolderCase{nullptr, nullptr, ""},
+                      FolderCase{"rel", "home", ""}));
+
 TEST(ClockText, AcceptsOneDigitFieldsAndRefusesTrailingText) {
     EXPECT_EQ(ParseClockText("1/2/2027 3:04:05"), (LocalTime{2027, 1, 2, 3, 4, 5.0}));
     EXPECT_FALSE(ParseClockText("01/02/2027 03:04:05 pm"));
     EXPECT_FALSE(ParseClockText("01/02/2027"));
     EXPECT_FALSE(ParseClockText("13/02/2027 03:04:05"));
+    EXPECT_EQ(ParseClockText("12/27/2026 23:59:30"), (LocalTime{2026, 12, 27, 23, 59, 30.0}));
+    for (const char* bad : {"+1/02/2027 03:04:05", "1/ 2/2027 3:04:05", "01/02/2027  03:04:05",
+                            "01/02/2027 03:04:-5", "001/02/2027 03:04:05", "01/02/2027 03:04:05 ",
+                            ""}) {
+        EXPECT_FALSE(ParseClockText(bad)) << bad;
+    }
 }
 
 }  // namespace

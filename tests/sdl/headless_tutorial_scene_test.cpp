@@ -4,7 +4,7 @@
 
 #include "app/registry.h"
 #include "platform/files.h"
-#include "platform/sdl/headless_runner.h"
+#include "app/headless_runner.h"
 
 namespace zk {
 namespace {

@@ -120,11 +120,6 @@ std::optional<std::vector<std::uint8_t>> BlankScreenGrab::EncodePng(const Image&
     return bytes;
 }
 
-void FakeRewardedVideo::Post(std::function<void()> call) {
-    if (queue_ != nullptr) queue_->Post(std::move(call));
-    else call();
-}
-
 void FakeRewardedVideo::Show() {
     shown = true;
     loaded = false;
@@ -158,7 +153,7 @@ void FakeRewardedVideo::Close(bool earned) {
 
 void FakeRewardedVideoService::Initialize(std::function<void()> onComplete) {
     ++initializeCalls;
-    if (onComplete && queue_ != nullptr) queue_->Post(std::move(onComplete));
+    if (onComplete) queue_.Post(std::move(onComplete));
 }
 
 std::shared_ptr<RewardedVideo> FakeRewardedVideoService::CreateRewardedVideo(
@@ -192,7 +187,7 @@ std::string MakeTempFolder() {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
-    : resources(DefaultResourceDir()), cache(MakeTempFolder()) {
+    : resources(DefaultResourceDir()), cache(MakeTempFolder()), rewarded(events) {
     cacheFolder = cache.TemporaryCachePath();
     config.values = {{"AdAppId", "test-app"},
                      {"RewardedAdUnitId", "test-rewarded"},
@@ -227,56 +222,39 @@ Services HeadlessPlatform::MakeServices() {
 
 HeadlessGame::HeadlessGame(HeadlessPlatform& platform, const ComponentRegistry& registry,
                            std::string sceneDir)
-    : platform_(platform) {
-    if (sceneDir.empty()) sceneDir = DefaultResourceDir() + "/scenes";
-    engine_ = std::make_unique<Engine>(platform.MakeServices(), registry, sceneDir);
-    platform.rewarded.SetQueue(&engine_->Events());
-}
+    : platform_(platform),
+      host_(platform.MakeServices(), platform.events, *this, registry, std::move(sceneDir)),
+      touches_(host_, platform.touch) {}
 
-void HeadlessGame::Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        platform_.touch.NextFrame();
-        engine_->RunFrame();
-        platform_.clock.Advance(platform_.frameTime.dt);
-    }
-}
-
-void HeadlessGame::Wait(double seconds) {
-    const double until = engine_->GameTime() + seconds;
-    while (engine_->GameTime() < until) Frames(1);
-}
-
-Vec2 HeadlessGame::CenterOf(std::string_view objectName) {
-    SceneObject* o = scene().FindAny(objectName);
+Vec2 TouchDriver::CenterOf(std::string_view objectName) {
+    SceneObject* o = host_.GetEngine().CurrentScene().FindAny(objectName);
     if (o == nullptr) throw MissingReference("no object named \"" + std::string(objectName) + "\"");
     const Vec3 c = o->ScreenCenter();
     return Vec2{c.x, c.y};
 }
 
-void HeadlessGame::TouchFrame(TouchPhase phase, Vec2 at) {
-    platform_.touch.QueueOne(phase, at);
-    Frames(1);
+void TouchDriver::TouchFrame(TouchPhase phase, Vec2 at) {
+    if (!(takes && takes(phase, at))) touch_.QueueOne(phase, at);
+    host_.Frame();
 }
 
-void HeadlessGame::TapAt(Vec2 point) {
+void TouchDriver::TapAt(Vec2 point) {
     TouchFrame(TouchPhase::Began, point);
     TouchFrame(TouchPhase::Ended, point);
-    Frames(1);
+    host_.Frame();
 }
 
-void HeadlessGame::Tap(std::string_view objectName) { TapAt(CenterOf(objectName)); }
-
-void HeadlessGame::DragPoints(Vec2 from, Vec2 to, int steps) {
+void TouchDriver::DragPoints(Vec2 from, Vec2 to, int steps) {
     TouchFrame(TouchPhase::Began, from);
     for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
         TouchFrame(TouchPhase::Moved, Vec2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }
     TouchFrame(TouchPhase::Ended, to);
-    Frames(1);
+    host_.Frame();
 }
 
-void HeadlessGame::Drag(std::string_view from, std::string_view to, int steps) {
+void TouchDriver::Drag(std::string_view from, std::string_view to, int steps) {
     DragPoints(CenterOf(from), CenterOf(to), steps);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "platform/services.h"
 
 namespace zk {
@@ -142,7 +143,7 @@ public:
 // so it arrives on a later frame, as from a real service.
 class FakeRewardedVideo : public RewardedVideo {
 public:
-    explicit FakeRewardedVideo(EventQueue* queue, std::string adUnitId)
+    FakeRewardedVideo(EventQueue& queue, std::string adUnitId)
         : adUnitId(std::move(adUnitId)), queue_(queue) {}
     void Load(const AdRequest&) override { loadRequested = true; }
     bool IsLoaded() override { return loaded; }
@@ -160,23 +161,23 @@ public:
     bool shown = false;
 
 private:
-    void Post(std::function<void()> call);
-    EventQueue* queue_;
+    void Post(std::function<void()> call) { queue_.Post(std::move(call)); }
+    EventQueue& queue_;
 };
 
 class FakeRewardedVideoService : public RewardedVideoService {
 public:
+    explicit FakeRewardedVideoService(EventQueue& queue) : queue_(queue) {}
     void Initialize(std::function<void()> onComplete) override;
     void Initialize(const std::string& appId) override { initializedAppId = appId; }
     std::shared_ptr<RewardedVideo> CreateRewardedVideo(const std::string& adUnitId) override;
 
-    void SetQueue(EventQueue* queue) { queue_ = queue; }
     std::vector<std::shared_ptr<FakeRewardedVideo>> videos;  // every video made, in order
     std::string initializedAppId;
     int initializeCalls = 0;
 
 private:
-    EventQueue* queue_ = nullptr;
+    EventQueue& queue_;
 };
 
 class RecordingBanner : public BannerAd {
@@ -207,6 +208,7 @@ public:
 
     Services MakeServices();
 
+    EventQueue events;  // first: the services below post into it
     FakeClock clock;
     FixedFrameTime frameTime;
     ScriptedTouch touch;
@@ -227,38 +229,72 @@ public:
     std::string cacheFolder;
 };
 
+// The touch helpers of the tests and the script runner: touches by object name on a host
+// whose touch source is scripted, one frame per touch.
+class TouchDriver {
+public:
+    static constexpr int kDragSteps = 6;
+
+    TouchDriver(Host& host, ScriptedTouch& touch) : host_(host), touch_(touch) {}
+
+    // Something over the game (a covering video) may take a touch: then the frame runs
+    // without it. Returns true when it took the touch.
+    std::function<bool(TouchPhase phase, Vec2 at)> takes;
+
+    // Screen centre of a named object (shown or not); throws MissingReference when there is
+    // no scene or no such object.
+    Vec2 CenterOf(std::string_view objectName);
+    // One frame with this touch.
+    void TouchFrame(TouchPhase phase, Vec2 at);
+    // A press and release on the point over two frames, then one more frame.
+    void TapAt(Vec2 point);
+    void Tap(std::string_view objectName) { TapAt(CenterOf(objectName)); }
+    // Began on `from`, `steps` moved frames, ended on `to`, then one more frame.
+    void DragPoints(Vec2 from, Vec2 to, int steps = kDragSteps);
+    void Drag(std::string_view from, std::string_view to, int steps = kDragSteps);
+
+private:
+    Host& host_;
+    ScriptedTouch& touch_;
+};
+
 // An engine on a headless platform, with frame stepping and touches by object name.
-class HeadlessGame {
+class HeadlessGame : public FrontEnd {
 public:
     HeadlessGame(HeadlessPlatform& platform, const ComponentRegistry& registry,
                  std::string sceneDir = {});  // default: DefaultResourceDir() + "/scenes"
 
-    Engine& engine() { return *engine_; }
-    Scene& scene() { return engine_->CurrentScene(); }
+    Engine& engine() { return host_.GetEngine(); }
+    Scene& scene() { return engine().CurrentScene(); }
 
     // Runs n frames; the clock advances by the frame time each frame.
-    void Frames(int n = 1);
+    void Frames(int n = 1) { host_.Frames(n); }
     // Runs frames until `seconds` of game time have passed.
-    void Wait(double seconds);
+    void Wait(double seconds) { host_.Wait(seconds); }
 
-    // Screen centre of a named object (shown or not); throws MissingReference when absent.
-    Vec2 CenterOf(std::string_view objectName);
-    // A press and release on the object's centre over two frames, then one more frame.
-    void Tap(std::string_view objectName);
-    void TapAt(Vec2 point);
-    // Began on `from`, `steps` moved frames, ended on `to`, then one more frame.
-    void Drag(std::string_view from, std::string_view to, int steps = 4);
-    void DragPoints(Vec2 from, Vec2 to, int steps = 4);
-    // One frame with this touch.
-    void TouchFrame(TouchPhase phase, Vec2 at);
+    Vec2 CenterOf(std::string_view objectName) { return touches_.CenterOf(objectName); }
+    void Tap(std::string_view objectName) { touches_.Tap(objectName); }
+    void TapAt(Vec2 point) { touches_.TapAt(point); }
+    void Drag(std::string_view from, std::string_view to, int steps = TouchDriver::kDragSteps) {
+        touches_.Drag(from, to, steps);
+    }
+    void DragPoints(Vec2 from, Vec2 to, int steps = TouchDriver::kDragSteps) {
+        touches_.DragPoints(from, to, steps);
+    }
+    void TouchFrame(TouchPhase phase, Vec2 at) { touches_.TouchFrame(phase, at); }
 
     // Text of a named object's label, shown or not ("" without a label).
     std::string TextOf(std::string_view objectName);
     bool Shown(std::string_view objectName);  // shown in the hierarchy
 
+    // FrontEnd: the scripted touches before each frame, the fake clock after it.
+    void BeforeFrame(float) override { platform_.touch.NextFrame(); }
+    void AfterFrame(float dt) override { platform_.clock.Advance(dt); }
+
 private:
     HeadlessPlatform& platform_;
-    std::unique_ptr<Engine> engine_;
+    Host host_;
+    TouchDriver touches_;
 };
 
 }  // namespace zk

@@ -1,12 +1,14 @@
 #pragma once
 
-// Glue between the local desktop services and the drawing: what they put on screen, and a
-// video service that can be handed to the engine before the real one (which needs the
-// engine's event queue) exists.
+// Glue between the local desktop services and the drawing: what they put on screen, when a
+// frame must be drawn again, and the services the window and the headless mode share.
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/local_ads.h"
 #include "platform/sdl/scene_painter.h"
@@ -18,19 +20,49 @@ Overlays OverlaysOf(const LocalRewardedVideoService& videos, const LocalBannerSe
                     const DesktopShareSheet* share);
 std::uint64_t OverlaySignature(const Overlays& overlays);
 
-// Forwards to a service made later; until then nothing may use it.
-class DeferredVideoService : public RewardedVideoService {
+// A hash of the whole picture, the scene and what the desktop services put over it: two
+// equal signatures draw the same pixels.
+std::uint64_t FrameSignature(const Scene& scene, const Overlays& overlays);
+
+// Lets a frame be drawn only when its picture differs from the last one drawn, or when the
+// screen lost what was drawn (exposed, resized).
+class RedrawGate {
 public:
-    explicit DeferredVideoService(std::unique_ptr<LocalRewardedVideoService>& target)
-        : target_(target) {}
-    void Initialize(std::function<void()> done) override { target_->Initialize(std::move(done)); }
-    void Initialize(const std::string& appId) override { target_->Initialize(appId); }
-    std::shared_ptr<RewardedVideo> CreateRewardedVideo(const std::string& adUnitId) override {
-        return target_->CreateRewardedVideo(adUnitId);
+    // True when the picture with this signature must be drawn; it is then taken as drawn.
+    bool Due(std::uint64_t signature) {
+        if (drawn_ && !lost_ && signature == last_) return false;
+        last_ = signature;
+        drawn_ = true;
+        lost_ = false;
+        return true;
     }
+    void Lost() { lost_ = true; }
 
 private:
-    std::unique_ptr<LocalRewardedVideoService>& target_;
+    std::uint64_t last_ = 0;
+    bool drawn_ = false;
+    bool lost_ = false;
+};
+
+// What the window and the headless mode share: the event queue, made first and handed to the
+// services that post into it, and the local services both use.
+struct LocalServices {
+    explicit LocalServices(const FrontEndSetup& setup);
+    LocalServices(const LocalServices&) = delete;
+    LocalServices& operator=(const LocalServices&) = delete;
+
+    // Settings, log and config from the setup, and the local services below; the front end
+    // adds the clock, frame time, touches, sound, screen grab, share sheet and app.
+    Services Shared(const FrontEndSetup& setup);
+    // The overlays over the scene as they stand now; `share` may be null (no notice).
+    Overlays Over(const DesktopShareSheet* share) const { return OverlaysOf(videos, banners, share); }
+
+    EventQueue events;
+    SeededRandom random;
+    DirTextResources resources;
+    DirCacheFiles cache;
+    LocalRewardedVideoService videos;
+    LocalBannerService banners;
 };
 
 }  // namespace zk

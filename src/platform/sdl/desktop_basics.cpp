@@ -57,14 +57,6 @@ void FileLog::Log(std::string_view line) {
     size_ += bytes;
 }
 
-std::string DefaultRecordPath() {
-    char* pref = SDL_GetPrefPath("Zerkamo", "zerkamo");
-    if (pref == nullptr) return std::string();
-    std::string path = std::string(pref) + "record.sqlite";
-    SDL_free(pref);
-    return path;
-}
-
 std::string LogPathFor(const std::string& recordPath) {
     const std::filesystem::path p(recordPath);
     return (p.has_parent_path() ? p.parent_path() / "zerkamo.log"

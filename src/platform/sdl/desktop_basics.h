@@ -42,8 +42,6 @@ private:
     long size_ = 0;
 };
 
-// SDL_GetPrefPath("Zerkamo", "zerkamo") + "record.sqlite"; empty when SDL cannot name it.
-std::string DefaultRecordPath();
 // The log next to the record.
 std::string LogPathFor(const std::string& recordPath);
 

@@ -1,6 +1,8 @@
 #include "platform/sdl/local_ads.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/scene.h"
 
@@ -86,6 +88,18 @@ void LocalRewardedVideoService::Tick(double realSeconds) {
 bool LocalRewardedVideoService::Covering() const { return shown_ != nullptr; }
 
 double LocalRewardedVideoService::SecondsLeft() const { return shown_ ? shownLeft_ : 0.0; }
+
+double LocalRewardedVideoService::SecondsUntilChange() const {
+    if (!raised_.empty()) return 0.0;
+    double wait = std::numeric_limits<double>::infinity();
+    for (const Loading& l : loading_) wait = std::min(wait, std::max(0.0, l.dueAt - now_));
+    if (shown_ != nullptr && shownLeft_ > 0.0) {
+        // The countdown shows whole seconds, rounded up: it changes at each whole second.
+        const double part = shownLeft_ - std::floor(shownLeft_);
+        wait = std::min(wait, part > 0.0 ? part : 1.0);
+    }
+    return wait;
+}
 
 Box LocalRewardedVideoService::CloseButton() const {
     return Box{static_cast<float>(kScreenWidth) - kCloseMargin - kCloseSize,

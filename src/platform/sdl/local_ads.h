@@ -49,6 +49,9 @@ public:
     bool Covering() const;
     // Seconds until the shown video may be closed with the reward; 0 once it may.
     double SecondsLeft() const;
+    // Seconds until Tick has something to do or the countdown shows another number; 0 when
+    // events wait for the next Tick; infinity when nothing is loading or counting down.
+    double SecondsUntilChange() const;
     // The close button of the shown video, screen pixels.
     Box CloseButton() const;
     // A tap while a video covers the screen belongs to it (true); one on the close button

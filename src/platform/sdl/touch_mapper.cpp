@@ -109,6 +109,11 @@ void TouchMapper::NextFrame() {
     if (active_) current_ = Touch{position_, moved ? TouchPhase::Moved : TouchPhase::Stationary};
 }
 
+void TouchMapper::Hold() {
+    current_.reset();
+    if (active_) current_ = Touch{position_, TouchPhase::Stationary};
+}
+
 Touch TouchMapper::GetTouch(int index) {
     if (index != 0 || !current_) throw std::out_of_range("no touch with that index this frame");
     return *current_;

@@ -37,6 +37,11 @@ public:
 
     // A press is held (or its release not yet reported).
     bool Active() const { return active_; }
+    // A press is held as the events have it (frames may not have reported it yet).
+    bool Pressed() const { return holder_ != Device::None; }
+    // This frame's touches without what arrived since the last frame (which waits for the
+    // next NextFrame): a held press is Stationary, else there is no touch.
+    void Hold();
     // Window points to logical pixels.
     Vec2 ToLogical(float windowX, float windowY) const;
 

@@ -10,7 +10,7 @@
 #include "platform/engine.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
+#include "platform/host.h"
 #include "platform/sdl/ad_overlays.h"
 #include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/desktop_services.h"
@@ -27,8 +27,19 @@ namespace {
 using Seconds = std::chrono::duration<double>;
 using Steady = std::chrono::steady_clock;
 
-// Frame time measured between frames; a long stall counts as one short step, so the game
-// never jumps ahead after a pause.
+// While a shown component steps every frame and nothing else is due, the loop still runs a
+// frame this often: such a component may change what it shows at any frame (a ticking timer
+// label), and game time keeps up with the clock.
+constexpr double kPollSeconds = 0.25;
+// A sleep that lasts longer than planned by more than this was a stall (the machine slept,
+// the loop was held up): it counts as no more game time than planned.
+constexpr double kStallSlack = 0.1;
+
+Steady::duration ToSteady(double seconds) {
+    return std::chrono::duration_cast<Steady::duration>(Seconds(seconds));
+}
+
+// Frame time measured between frames.
 class MeasuredFrameTime : public FrameTime {
 public:
     float DeltaTime() override { return dt; }
@@ -40,13 +51,14 @@ public:
 // frame reached the window.
 class WindowGrab : public ScreenGrab {
 public:
-    explicit WindowGrab(Engine*& engine) : engine_(engine) {}
+    explicit WindowGrab(std::function<const Scene*()> scene) : scene_(std::move(scene)) {}
     int ScreenWidth() override { return kScreenWidth; }
     int ScreenHeight() override { return kScreenHeight; }
     std::optional<Image> CaptureFrame() override {
-        if (engine_ == nullptr || !engine_->HasScene()) return std::nullopt;
+        const Scene* scene = scene_();
+        if (scene == nullptr) return std::nullopt;
         if (!screen_) screen_ = std::make_unique<SoftwareScreen>();
-        screen_->Draw(engine_->CurrentScene());
+        screen_->Draw(*scene);
         return screen_->CaptureFrame();
     }
     std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) override {
@@ -54,7 +66,7 @@ public:
     }
 
 private:
-    Engine*& engine_;
+    std::function<const Scene*()> scene_;
     std::unique_ptr<SoftwareScreen> screen_;
 };
 
@@ -68,226 +80,318 @@ void Fatal(DiagnosticLog& log, SDL_Window* window, const std::string& message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), window);
 }
 
+// The window's front end: what it plugs into the host (the window's renderer, the system
+// clock, the mouse and touch screen, the desktop services) and its event loop.
+class WindowFront : public FrontEnd {
+public:
+    WindowFront(const ComponentRegistry& registry, const WindowSetup& setup);
+    ~WindowFront() override;
+    WindowFront(const WindowFront&) = delete;
+    WindowFront& operator=(const WindowFront&) = delete;
+
+    // The process exit code.
+    int Run();
+
+    void BeforeFrame(float dt) override;
+    void Draw(const Scene& scene) override;
+
+private:
+    bool Open();
+    bool Start();
+    void UpdateSizes();
+    void Handle(const SDL_Event& e);
+    void HandleWindow(const SDL_Event& e);
+    bool VideoTakes(const SDL_Event& e);
+    void WaitForEvents();
+    double SecondsToSleep();
+    void FrameIfDue();
+    void RunFrame(double dt, bool withNewTouches);
+
+    const ComponentRegistry& registry_;
+    const WindowSetup& setup_;
+    DiagnosticLog& log_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    double framePeriod_ = 1.0 / 60.0;
+    std::unique_ptr<ScenePainter> painter_;
+    LocalServices local_;
+    SystemClock clock_;
+    MeasuredFrameTime frameTime_;
+    TouchMapper touch_;
+    std::unique_ptr<MixerSound> sound_;
+    WindowGrab grab_;
+    DesktopShareSheet share_;
+    DesktopApp app_;
+    std::unique_ptr<Host> host_;
+    Overlays overlays_;
+    RedrawGate redraw_;
+    bool drew_ = false;
+    bool running_ = true;
+    bool paused_ = false;  // minimised or hidden
+    bool woken_ = false;   // input or a window event arrived since the last frame
+    Steady::time_point started_;
+    Steady::time_point lastFrame_;
+    double planned_ = 0.0;  // seconds from the last frame to the next, as planned after it
+    long frames_ = 0;
+};
+
+WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& setup)
+    : registry_(registry),
+      setup_(setup),
+      log_(*setup.log),
+      local_(setup),
+      grab_([this]() -> const Scene* {
+          if (!host_ || !host_->GetEngine().HasScene()) return nullptr;
+          return &host_->GetEngine().CurrentScene();
+      }),
+      share_(log_),
+      app_(setup.version, log_) {}
+
+WindowFront::~WindowFront() {
+    host_.reset();
+    painter_.reset();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+// SDL, the window (portrait, as tall as the display allows with some room for the desktop's
+// panels) and its renderer. False after a message that says why.
+bool WindowFront::Open() {
+    std::string error;
+    if (!InitSdl(true, error)) {
+        Fatal(log_, nullptr, "Zerkamo cannot start: " + error);
+        return false;
+    }
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int height = std::max(std::min(kScreenHeight, static_cast<int>(usable.h * 0.92)), 320);
+    const int width = height * kScreenWidth / kScreenHeight;
+    window_ = SDL_CreateWindow("Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        Fatal(log_, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        Fatal(log_, window_, std::string("Zerkamo cannot draw: ") + SDL_GetError());
+        return false;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
+        framePeriod_ = 1.0 / mode.refresh_rate;
+    painter_ = std::make_unique<ScenePainter>(renderer_, DefaultResourceDir() + "/images");
+    UpdateSizes();
+    return true;
+}
+
+// The services, the host and the first scene. False after a message that says why.
+bool WindowFront::Start() {
+    sound_ = std::make_unique<MixerSound>(log_);
+    Services s = local_.Shared(setup_);
+    s.clock = &clock_;
+    s.touch = &touch_;
+    s.frameTime = &frameTime_;
+    s.sound = sound_.get();
+    s.screenGrab = &grab_;
+    s.shareSheet = &share_;
+    s.app = &app_;
+    host_ = std::make_unique<Host>(s, local_.events, *this, registry_);
+    try {
+        host_->GetEngine().LoadSceneNow(setup_.scene);
+    } catch (const std::exception& e) {
+        Fatal(log_, window_, std::string("Zerkamo cannot load its scene: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void WindowFront::UpdateSizes() {
+    int pw = 0;
+    int ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    painter_->SetLetterbox(Letterbox::Fit(pw, ph));
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    touch_.SetWindowSize(ww, wh);
+}
+
+int WindowFront::Run() {
+    if (!Open() || !Start()) return 1;
+    SDL_ShowWindow(window_);
+    started_ = Steady::now();
+    lastFrame_ = started_ - ToSteady(framePeriod_);
+    planned_ = framePeriod_;
+    while (running_) {
+        WaitForEvents();
+        if (running_ && !paused_) FrameIfDue();
+    }
+    if (setup_.framesRun != nullptr) *setup_.framesRun = frames_;
+    return 0;
+}
+
+void WindowFront::HandleWindow(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            paused_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (paused_) {
+                paused_ = false;
+                lastFrame_ = Steady::now() - ToSteady(framePeriod_);  // the pause is no game time
+                planned_ = framePeriod_;
+            }
+            redraw_.Lost();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateSizes();
+            redraw_.Lost();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            redraw_.Lost();
+            break;
+        default:
+            break;
+    }
+    touch_.Handle(e);
+}
+
+// While a video covers the screen a press belongs to it (its close button), nothing below
+// it. SDL's synthetic twins of real events are skipped so one tap counts once.
+bool WindowFront::VideoTakes(const SDL_Event& e) {
+    if (!local_.videos.Covering()) return false;
+    if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        local_.videos.HandleTap(touch_.ToLogical(e.tfinger.x * ww, e.tfinger.y * wh));
+    } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+        local_.videos.HandleTap(
+            touch_.ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+    }
+    return true;
+}
+
+void WindowFront::Handle(const SDL_Event& e) {
+    // A pointer moving over the window with nothing pressed changes nothing.
+    woken_ = woken_ || e.type != SDL_MOUSEMOTION || touch_.Pressed();
+    switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(e);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            if (!VideoTakes(e)) touch_.Handle(e);
+            break;
+        default:
+            touch_.Handle(e);
+            break;
+    }
+}
+
+// Sleeps until an event arrives or the next frame is due, then handles what arrived.
+void WindowFront::WaitForEvents() {
+    SDL_Event e;
+    bool have = false;
+    // Input is taken at the display's pace: its frame comes a display frame after the last.
+    const double due = woken_ ? std::min(planned_, framePeriod_) : planned_;
+    const double wait = due - Seconds(Steady::now() - lastFrame_).count();
+    if (paused_ || wait > 86400.0) {
+        have = SDL_WaitEvent(&e) == 1;  // nothing runs until an event (or the window's return)
+    } else if (wait > 0.0005) {
+        have = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(wait * 1000)))) == 1;
+    } else {
+        have = SDL_PollEvent(&e) == 1;
+    }
+    while (have) {
+        Handle(e);
+        have = SDL_PollEvent(&e) == 1;
+    }
+}
+
+// How long after this frame the next one is needed: a display frame while anything moves or
+// a press is held (a drag follows the pointer every frame); else until a routine, an ad's
+// load or countdown is due, at most kPollSeconds while a shown component steps every frame
+// or a notice shows; else until input (infinity).
+double WindowFront::SecondsToSleep() {
+    // A run bounded by frames (tests) keeps the display's pace.
+    if (drew_ || touch_.Active() || touch_.Pressed() || setup_.maxFrames > 0) return framePeriod_;
+    double wait = host_->GetEngine().SecondsUntilBusy(kPollSeconds);
+    if (setup_.maxSeconds > 0.0)
+        wait = std::min(wait, setup_.maxSeconds - Seconds(lastFrame_ - started_).count());
+    wait = std::min(wait, local_.videos.SecondsUntilChange());
+    if (!share_.Notice().empty()) wait = std::min(wait, kPollSeconds);
+    return std::max(wait, framePeriod_);
+}
+
+void WindowFront::FrameIfDue() {
+    const auto now = Steady::now();
+    const double elapsed = Seconds(now - lastFrame_).count();
+    if (elapsed < (woken_ ? std::min(planned_, framePeriod_) : planned_) - 0.0005) return;
+    // The time slept counts as game time up to what was planned (and a little more).
+    const double credit = std::min(elapsed, std::max(0.1, planned_ + kStallSlack));
+    lastFrame_ = now;
+    drew_ = false;
+    if (woken_ && credit > 1.5 * framePeriod_) {
+        // Woken from a sleep by input: the time slept goes to a frame of its own first, as if
+        // the frame planned for later had run, so the input's frame (and the animation it may
+        // start) has a display frame's time.
+        RunFrame(credit - framePeriod_, false);
+        RunFrame(framePeriod_, true);
+    } else {
+        RunFrame(std::max(0.001, credit), true);
+    }
+    woken_ = false;
+    // With vsync the present waits for the display; without it the frame clock paces.
+    if (drew_) SDL_RenderPresent(renderer_);
+    planned_ = SecondsToSleep();
+    if (app_.QuitRequested()) running_ = false;
+    if (setup_.maxFrames > 0 && frames_ >= setup_.maxFrames) running_ = false;
+    if (setup_.maxSeconds > 0.0 && Seconds(now - started_).count() >= setup_.maxSeconds)
+        running_ = false;
+}
+
+void WindowFront::RunFrame(double dt, bool withNewTouches) {
+    frameTime_.dt = static_cast<float>(dt);
+    if (withNewTouches)
+        touch_.NextFrame();
+    else
+        touch_.Hold();
+    host_->Frame();
+    ++frames_;
+}
+
+void WindowFront::BeforeFrame(float dt) {
+    local_.videos.Tick(dt);
+    share_.Tick(dt);
+    app_.Tick(dt);
+    overlays_ = local_.Over(&share_);
+}
+
+void WindowFront::Draw(const Scene& scene) {
+    if (!redraw_.Due(FrameSignature(scene, overlays_))) return;
+    painter_->Paint(scene);
+    painter_->PaintOverlays(overlays_);
+    drew_ = true;
+}
+
 }  // namespace
 
 int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
-    DiagnosticLog& log = *setup.log;
-    std::string error;
-    if (!InitSdl(true, error)) {
-        Fatal(log, nullptr, "Zerkamo cannot start: " + error);
-        return 1;
-    }
-
-    // Portrait, as tall as the display allows with some room for the desktop's panels.
-    SDL_Rect usable{0, 0, 1280, 1024};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int height = std::min(kScreenHeight, static_cast<int>(usable.h * 0.92));
-    height = std::max(height, 320);
-    int width = height * kScreenWidth / kScreenHeight;
-    SDL_Window* window =
-        SDL_CreateWindow("Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) {
-        Fatal(log, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) {
-        Fatal(log, window, std::string("Zerkamo cannot draw: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        return 1;
-    }
-
-    double refresh = 60.0;
-    SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
-        refresh = mode.refresh_rate;
-    const double framePeriod = 1.0 / refresh;
-
-    ScenePainter painter(renderer, DefaultResourceDir() + "/images");
-    TouchMapper touch;
-    auto updateSizes = [&] {
-        int pw = 0;
-        int ph = 0;
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        painter.SetLetterbox(Letterbox::Fit(pw, ph));
-        int ww = 0;
-        int wh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        touch.SetWindowSize(ww, wh);
-    };
-    updateSizes();
-
-    Engine* engine = nullptr;
-    SystemClock clock;
-    MeasuredFrameTime frameTime;
-    SeededRandom random(setup.seed);
-    DirTextResources resources(DefaultResourceDir());
-    MixerSound sound(log);
-    WindowGrab grab(engine);
-    DirCacheFiles cache(setup.cacheDir.empty() ? DefaultCacheFolder() : setup.cacheDir);
-    DesktopShareSheet share(log);
-    LocalBannerService banners(setup.adsOffline);
-    DesktopApp app(setup.version, log);
-
-    Services s;
-    s.settings = setup.settings;
-    s.clock = &clock;
-    s.random = &random;
-    s.resources = &resources;
-    s.touch = &touch;
-    s.frameTime = &frameTime;
-    s.sound = &sound;
-    s.screenGrab = &grab;
-    s.cacheFiles = &cache;
-    s.shareSheet = &share;
-    s.banner = &banners;
-    s.app = &app;
-    s.log = &log;
-    s.config = setup.config;
-    // The video service posts into the engine's queue, so it is made after the engine and
-    // handed to the services through this pointer, which the engine reads only when a
-    // component asks.
-    std::unique_ptr<LocalRewardedVideoService> videos;
-    DeferredVideoService lateVideos(videos);
-    s.rewardedVideo = &lateVideos;
-
-    Engine eng(s, registry, DefaultResourceDir() + "/scenes");
-    engine = &eng;
-    videos = std::make_unique<LocalRewardedVideoService>(eng.Events(), setup.adsOffline);
-
-    Overlays overlays;
-    std::uint64_t drawnSignature = 0;
-    bool forceRedraw = true;
-    bool drewThisFrame = false;
-    eng.SetDrawer([&](const Scene& scene) {
-        const std::uint64_t sig =
-            SceneSignature(scene) * 1099511628211ULL ^ OverlaySignature(overlays);
-        if (!forceRedraw && sig == drawnSignature) return;
-        painter.Paint(scene);
-        painter.PaintOverlays(overlays);
-        drawnSignature = sig;
-        forceRedraw = false;
-        drewThisFrame = true;
-    });
-
-    try {
-        eng.LoadSceneNow(setup.scene);
-    } catch (const std::exception& e) {
-        Fatal(log, window, std::string("Zerkamo cannot load its scene: ") + e.what());
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        return 1;
-    }
-    SDL_ShowWindow(window);
-
-    bool running = true;
-    bool paused = false;  // minimised or hidden
-    auto lastFrame = Steady::now();
-    auto nextFrame = lastFrame;
-    long frames = 0;
-    while (running) {
-        SDL_Event e;
-        bool have = false;
-        if (paused) {
-            have = SDL_WaitEvent(&e) == 1;  // nothing runs until the window comes back
-        } else {
-            const double wait = Seconds(nextFrame - Steady::now()).count();
-            have = wait > 0.0005
-                       ? SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(wait * 1000))) == 1
-                       : SDL_PollEvent(&e) == 1;
-        }
-        while (have) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN:
-                            paused = true;
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                        case SDL_WINDOWEVENT_MAXIMIZED:
-                            if (paused) {
-                                paused = false;
-                                lastFrame = Steady::now();  // the pause is no game time
-                                nextFrame = lastFrame;
-                            }
-                            forceRedraw = true;
-                            break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        case SDL_WINDOWEVENT_RESIZED:
-                            updateSizes();
-                            forceRedraw = true;
-                            break;
-                        case SDL_WINDOWEVENT_EXPOSED:
-                            forceRedraw = true;
-                            break;
-                        default:
-                            break;
-                    }
-                    touch.Handle(e);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_FINGERDOWN:
-                    if (videos->Covering()) {
-                        // The video owns the screen: its close button, nothing below it. SDL's
-                        // synthetic twins of real events are skipped so one tap counts once.
-                        if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
-                            int ww = 0;
-                            int wh = 0;
-                            SDL_GetWindowSize(window, &ww, &wh);
-                            videos->HandleTap(touch.ToLogical(e.tfinger.x * ww, e.tfinger.y * wh));
-                        } else if (e.type == SDL_MOUSEBUTTONDOWN &&
-                                   e.button.which != SDL_TOUCH_MOUSEID) {
-                            videos->HandleTap(touch.ToLogical(static_cast<float>(e.button.x),
-                                                              static_cast<float>(e.button.y)));
-                        }
-                        break;
-                    }
-                    touch.Handle(e);
-                    break;
-                default:
-                    touch.Handle(e);
-                    break;
-            }
-            have = SDL_PollEvent(&e) == 1;
-        }
-        if (!running) break;
-        if (paused) continue;
-        const auto now = Steady::now();
-        if (now < nextFrame) continue;
-
-        frameTime.dt = static_cast<float>(std::clamp(Seconds(now - lastFrame).count(), 0.001, 0.1));
-        lastFrame = now;
-        nextFrame += std::chrono::duration_cast<Steady::duration>(Seconds(framePeriod));
-        if (nextFrame < now)
-            nextFrame = now + std::chrono::duration_cast<Steady::duration>(Seconds(framePeriod));
-
-        videos->Tick(frameTime.dt);
-        share.Tick(frameTime.dt);
-        app.Tick(frameTime.dt);
-        overlays = OverlaysOf(*videos, banners, &share);
-        touch.NextFrame();
-        drewThisFrame = false;
-        eng.RunFrame();
-        // With vsync the present waits for the display; without it the frame clock paces.
-        if (drewThisFrame) SDL_RenderPresent(renderer);
-        ++frames;
-        if (app.QuitRequested()) running = false;
-        if (setup.maxFrames > 0 && frames >= setup.maxFrames) running = false;
-    }
-
-    engine = nullptr;
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return 0;
+    WindowFront front(registry, setup);
+    return front.Run();
 }
 
 }  // namespace zk

@@ -16,9 +16,12 @@
 
 namespace zk {
 
+// The scene the game opens with.
+inline constexpr const char* kStartScene = "GameScreens";
+
 struct CommandLine {
     bool headless = false;
-    std::string scene = "GameScreens";
+    std::string scene = kStartScene;
     std::string record;  // empty: the default in the user's data folder
     std::string cache;   // empty: $XDG_CACHE_HOME/zerkamo
     std::optional<std::uint64_t> seed;

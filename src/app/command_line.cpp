@@ -1,0 +1,175 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/text_number.h"
+
+namespace zk {
+
+namespace {
+
+constexpr double kMinDt = 0.0001;
+constexpr double kMaxDt = 1.0;
+
+}  // namespace
+
+std::optional<LocalTime> ParseClockText(const std::string& text) {
+    // Fields of 1 to `width` digits, each followed by its separator (the last by nothing).
+    struct Field {
+        int* value;
+        std::size_t width;
+        char after;
+    };
+    LocalTime t;
+    int second = 0;
+    const Field fields[] = {{&t.month, 2, '/'}, {&t.day, 2, '/'},    {&t.year, 4, ' '},
+                            {&t.hour, 2, ':'},  {&t.minute, 2, ':'}, {&second, 2, '\0'}};
+    std::size_t at = 0;
+    for (const Field& f : fields) {
+        std::size_t end = at;
+        while (end < text.size() && end - at < f.width && text[end] >= '0' && text[end] <= '9') ++end;
+        const std::optional<std::int64_t> n = ParseInteger(std::string_view(text).substr(at, end - at));
+        if (!n) return std::nullopt;
+        *f.value = static_cast<int>(*n);
+        if (f.after == '\0') {
+            if (end != text.size()) return std::nullopt;
+        } else if (end >= text.size() || text[end] != f.after) {
+            return std::nullopt;
+        }
+        at = end + 1;
+    }
+    t.second = second;
+    if (!t.IsValid()) return std::nullopt;
+    return t;
+}
+
+std::string Usage() {
+    return "usage: zerkamo [--scene NAME] [--record FILE] [--cache DIR] [--seed N] "
+           "[--ads-offline]\n"
+           "               [--set NAME=VALUE]...\n"
+           "       zerkamo --headless [those options] [--dt SECONDS] [--clock \"MM/dd/yyyy "
+           "HH:mm:ss\"]\n"
+           "               [--frames N] [--screenshot FILE] [--script FILE|-]\n"
+           "       zerkamo --version | --help\n"
+           "script commands: frames N, wait SECONDS, tap NAME, drag NAME NAME, touch PHASE X Y,\n"
+           "                 print NAME, shown NAME, screenshot FILE, quit\n";
+}
+
+namespace {
+
+// An option that takes a value: false with `error` for a bad one.
+using ValueOption = bool (*)(const std::string& v, CommandLine& out, std::string& error);
+
+bool Fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
+
+bool SceneOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.scene = v;
+    return !v.empty() || Fail(error, "--scene needs a scene name");
+}
+
+bool RecordOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.record = v;
+    return !v.empty() || Fail(error, "--record needs a file name");
+}
+
+bool CacheOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.cache = v;
+    return !v.empty() || Fail(error, "--cache needs a folder");
+}
+
+bool SeedOption(const std::string& v, CommandLine& out, std::string& error) {
+    const std::optional<std::int64_t> n = ParseInteger(v);
+    if (!n || *n < 0) return Fail(error, "--seed needs a whole number of 0 or more, not \"" + v + "\"");
+    out.seed = static_cast<std::uint64_t>(*n);
+    return true;
+}
+
+bool SetOption(const std::string& v, CommandLine& out, std::string& error) {
+    const auto eq = v.find('=');
+    if (eq == std::string::npos || eq == 0) return Fail(error, "--set needs NAME=VALUE, not \"" + v + "\"");
+    out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    return true;
+}
+
+bool DtOption(const std::string& v, CommandLine& out, std::string& error) {
+    const std::optional<double> dt = ParseDecimal(v);
+    if (!dt || *dt < kMinDt || *dt > kMaxDt)
+        return Fail(error, "--dt needs seconds from 0.0001 to 1, not \"" + v + "\"");
+    out.dt = *dt;
+    return true;
+}
+
+bool ClockOption(const std::string& v, CommandLine& out, std::string& error) {
+    out.clock = ParseClockText(v);
+    return out.clock.has_value() ||
+           Fail(error, "--clock needs \"MM/dd/yyyy HH:mm:ss\", not \"" + v + "\"");
+}
+
+bool FramesOption(const std::string& v, CommandLine& out, std::string& error) {
+    const std::optional<std::int64_t> n = ParseInteger(v);
+    if (!n || *n < 0 || *n > 100000000)
+        return Fail(error, "--frames needs a whole number from 0 to 100000000, not \"" + v + "\"");
+    out.frames = static_cast<int>(*n);
+    return true;
+}
+
+bool ScreenshotOption(const std::string& v, CommandLine& out, std::string&) {
+    out.screenshot = v;
+    return true;
+}
+
+bool ScriptOption(const std::string& v, CommandLine& out, std::string&) {
+    out.script = v;
+    return true;
+}
+
+struct ValueOptionEntry {
+    const char* name;
+    ValueOption parse;
+    bool headlessOnly;
+};
+
+constexpr ValueOptionEntry kValueOptions[] = {
+    {"--scene", SceneOption, false},           {"--record", RecordOption, false},
+    {"--cache", CacheOption, false},           {"--seed", SeedOption, false},
+    {"--set", SetOption, false},               {"--dt", DtOption, true},
+    {"--clock", ClockOption, true},            {"--frames", FramesOption, true},
+    {"--screenshot", ScreenshotOption, true},  {"--script", ScriptOption, true},
+};
+
+// A flag without a value; false when `a` is none.
+bool Flag(const std::string& a, CommandLine& out) {
+    if (a == "--headless") out.headless = true;
+    else if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--version") out.version = true;
+    else if (a == "--ads-offline") out.adsOffline = true;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    std::string headlessOption;  // the last option that works only headless
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (Flag(a, out)) continue;
+        const ValueOptionEntry* option = nullptr;
+        for (const ValueOptionEntry& o : kValueOptions) {
+            if (a == o.name) option = &o;
+        }
+        if (option == nullptr) return Fail(error, "unknown option \"" + a + "\"");
+        if (i + 1 >= args.size()) return Fail(error, a + " needs a value");
+        if (!option->parse(args[++i], out, error)) return false;
+        if (option->headlessOnly) headlessOption = a;
+    }
+    if (!headlessOption.empty() && !out.headless)
+        return Fail(error, headlessOption + " works only with --headless");
+    return true;
+}
+
+}  // namespace zk

@@ -1,0 +1,69 @@
+#include "platform/sdl/headless_front.h"
+
+namespace zk {
+
+void LoggingShareSheet::Share(const ShareRequest& request) {
+    ++shared;
+    if (log_ == nullptr) return;
+    std::string line = "share: subject \"" + request.subject + "\", text \"" + request.text + "\"";
+    for (const std::string& f : request.files) line += ", file " + f;
+    log_->Log(line);
+}
+
+void LoggingApp::OpenUrl(const std::string& url) {
+    if (log_ != nullptr) log_->Log("open link: " + url);
+}
+
+HeadlessSetup HeadlessFront::WithStandIns(HeadlessSetup setup, StoredSettings& settings,
+                                          DiagnosticLog& log, AppConfig& config) {
+    if (setup.settings == nullptr) setup.settings = &settings;
+    if (setup.log == nullptr) setup.log = &log;
+    if (setup.config == nullptr) setup.config = &config;
+    return setup;
+}
+
+HeadlessFront::HeadlessFront(const ComponentRegistry& registry, HeadlessSetup setup)
+    : setup_(WithStandIns(std::move(setup), memorySettings_, quietLog_, emptyConfig_)),
+      local_(setup_),
+      clock_(setup_.clockStart),
+      frameTime_(static_cast<float>(setup_.dt)),
+      share_(setup_.log),
+      app_(setup_.log, setup_.version),
+      screen_(std::make_unique<SoftwareScreen>()) {
+    Services s = local_.Shared(setup_);
+    s.clock = &clock_;
+    s.touch = &touch_;
+    s.frameTime = &frameTime_;
+    s.sound = &sound_;
+    s.screenGrab = screen_.get();
+    s.shareSheet = &share_;
+    s.app = &app_;
+    host_ = std::make_unique<Host>(s, local_.events, *this, registry, setup_.sceneDir);
+    touches_ = std::make_unique<TouchDriver>(*host_, touch_);
+    touches_->takes = [this](TouchPhase phase, Vec2 at) {
+        if (!local_.videos.Covering()) return false;
+        if (phase == TouchPhase::Began) local_.videos.HandleTap(at);
+        return true;
+    };
+}
+
+HeadlessFront::~HeadlessFront() = default;
+
+void HeadlessFront::BeforeFrame(float dt) {
+    local_.videos.Tick(dt);
+    overlays_ = local_.Over(nullptr);
+    screen_->SetOverlays(overlays_);
+    touch_.NextFrame();
+}
+
+void HeadlessFront::Draw(const Scene& scene) {
+    // The window's rule: a picture equal to the one drawn last is not drawn again.
+    if (redraw_.Due(FrameSignature(scene, overlays_))) screen_->Draw(scene);
+}
+
+bool HeadlessFront::Screenshot(const std::string& path, std::string& error) {
+    if (screen_->FramesDrawn() == 0 && GetEngine().HasScene()) Draw(GetEngine().CurrentScene());
+    return screen_->SavePng(path, &error);
+}
+
+}  // namespace zk
