@@ -4,6 +4,7 @@
 // (image, text label, renderer material, canvas). Plus the scene's assets: materials,
 // timelines, animators, sound sources and clips.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,38 @@ inline constexpr float kPixelsPerWorldUnit = 100.0f;
 inline constexpr float kCanvasDepth = 7.0f;
 
 enum class CanvasMode { Screen, Camera };
+
+// A label's font size in canvas units, as a scene file may give it.
+inline constexpr float kMinFontSize = 4.0f;
+inline constexpr float kMaxFontSize = 256.0f;
+
+// The drawing attributes the painter reads from SceneObject::style, with the kind of value each
+// holds. The scene loader refuses any object attribute that neither it nor this list knows,
+// and checks the values here by kind, so a misspelt attribute is an error, not a silent no-op.
+struct StyleAttribute {
+    enum class Kind { Number, Color, Choice, Text };
+    std::string_view name;
+    Kind kind;
+    std::string_view choices = {};  // Choice: the allowed values, separated by '|'
+};
+
+inline constexpr std::array<StyleAttribute, 7> kStyleAttributes{{
+    {"outline", StyleAttribute::Kind::Color},          // border colour inside the rectangle
+    {"outline-width", StyleAttribute::Kind::Number},   // its width, canvas units
+    {"shadow", StyleAttribute::Kind::Text},            // "true": a soft drop shadow
+    {"valign", StyleAttribute::Kind::Choice, "top|center|bottom"},  // text placement
+    {"tint", StyleAttribute::Kind::Color},             // colours a sprite
+    {"padding", StyleAttribute::Kind::Number},         // text inset from the sides
+    {"opacity", StyleAttribute::Kind::Number},         // a fixed alpha
+}};
+
+// The declared style attribute of that name, or null.
+constexpr const StyleAttribute* StyleAttributeNamed(std::string_view name) {
+    for (const StyleAttribute& a : kStyleAttributes) {
+        if (a.name == name) return &a;
+    }
+    return nullptr;
+}
 
 struct Material {
     std::string name;
@@ -78,8 +111,9 @@ public:
     float alpha = 1.0f;
     float scale = 1.0f;
 
-    // Free-form drawing attributes from the scene file, read by the front end's drawer.
-    std::map<std::string, std::string> style;
+    // Drawing attributes from the scene file, read by the front end's painter: only those in
+    // kStyleAttributes, their values checked by kind.
+    std::map<std::string, std::string, std::less<>> style;
 
     // Button part: actions run in order when a press and release land on it.
     bool isButton = false;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/scene_file.h"
+#include "platform/text_number.h"
 
 namespace zk {
 
@@ -28,20 +29,27 @@ std::uint8_t Mul(std::uint8_t a, float f) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(a * f), 0L, 255L));
 }
 
-const std::string* StyleOf(const SceneObject& o, const char* key) {
-    auto it = o.style.find(key);
+// A style attribute the painter reads; only the declared ones (kStyleAttributes) compile, and
+// the loader has checked their values by kind.
+struct StyleKey {
+    consteval StyleKey(const char* key) : name(key) {  // NOLINT: implicit from a literal
+        if (StyleAttributeNamed(key) == nullptr) throw "not a declared style attribute";
+    }
+    std::string_view name;
+};
+
+const std::string* StyleOf(const SceneObject& o, StyleKey key) {
+    auto it = o.style.find(key.name);
     return it == o.style.end() ? nullptr : &it->second;
 }
 
-float StyleNumber(const SceneObject& o, const char* key, float fallback) {
+float StyleNumber(const SceneObject& o, StyleKey key, float fallback) {
     const std::string* s = StyleOf(o, key);
     if (s == nullptr) return fallback;
-    char* end = nullptr;
-    const float v = std::strtof(s->c_str(), &end);
-    return end != s->c_str() ? v : fallback;
+    return static_cast<float>(ParseDecimal(*s).value_or(fallback));
 }
 
-bool StyleColor(const SceneObject& o, const char* key, Color& out) {
+bool StyleColor(const SceneObject& o, StyleKey key, Color& out) {
     const std::string* s = StyleOf(o, key);
     return s != nullptr && ParseColor(*s, out);
 }

@@ -9,7 +9,7 @@
 //   sprite             resources/images/NAME.svg or NAME.png, fitted into the rectangle
 //   text               the label, wrapped and aligned in the rectangle
 // An object's alpha multiplies down to its children. Extra scene attributes the painter reads
-// (SceneObject::style):
+// (SceneObject::style), declared in kStyleAttributes (scene.h) so the loader refuses others:
 //   outline="#RRGGBB" outline-width="3"  a border inside the rounded rectangle
 //   shadow="true"                        a soft drop shadow under the rectangle
 //   valign="top|center|bottom"           vertical placement of the text (default center)
