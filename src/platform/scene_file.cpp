@@ -23,11 +23,6 @@ constexpr std::array<std::string_view, 18> kObjectAttributes{
     "name", "x",    "y",          "w",     "h",    "shown",    "canvas",  "scale-factor", "color",
     "radius", "sprite", "text", "font", "text-color", "align", "bold", "material", "renderer"};
 
-bool IsObjectAttribute(std::string_view name) {
-    return std::find(kObjectAttributes.begin(), kObjectAttributes.end(), name) !=
-           kObjectAttributes.end();
-}
-
 class Reader {
 public:
     Reader(std::string_view text, std::string_view fileName, const ComponentRegistry& registry,
@@ -152,33 +147,42 @@ private:
         return a ? NumberOf(n, a) : fallback;
     }
 
-    float Float(const pugi::xml_node& n, const char* attr, float fallback) const {
-        const pugi::xml_attribute a = n.attribute(attr);
+    float Float(const pugi::xml_node& n, const pugi::xml_attribute& a, float fallback) const {
         if (!a) return fallback;
         const double v = NumberOf(n, a);
         if (std::abs(v) > std::numeric_limits<float>::max()) {
             Fail(Line(n), "\"" + std::string(a.as_string()) + "\" is out of range (attribute " +
-                              attr + ")");
+                              a.name() + ")");
         }
         return static_cast<float>(v);
     }
+    float Float(const pugi::xml_node& n, const char* attr, float fallback) const {
+        return Float(n, n.attribute(attr), fallback);
+    }
 
-    bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
-        const pugi::xml_attribute a = n.attribute(attr);
+    bool Flag(const pugi::xml_node& n, const pugi::xml_attribute& a, bool fallback) const {
         if (!a) return fallback;
         const std::string_view s = a.as_string();
         if (s == "true" || s == "1") return true;
         if (s == "false" || s == "0") return false;
-        Fail(Line(n), "\"" + std::string(s) + "\" is not true or false (attribute " + attr + ")");
+        Fail(Line(n), "\"" + std::string(s) + "\" is not true or false (attribute " + a.name() + ")");
+    }
+    bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
+        return Flag(n, n.attribute(attr), fallback);
     }
 
-    Color ColorOf(const pugi::xml_node& n, const char* attr) const {
+    Color ColorOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
         Color c;
-        if (!ParseColor(n.attribute(attr).as_string(), c)) {
-            Fail(Line(n), "\"" + std::string(n.attribute(attr).as_string()) +
-                              "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + attr + ")");
+        if (!ParseColor(a.as_string(), c)) {
+            Fail(Line(n), "\"" + std::string(a.as_string()) +
+                              "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + a.name() + ")");
         }
         return c;
+    }
+    Color ColorOf(const pugi::xml_node& n, const char* attr) const {
+        const pugi::xml_attribute a = n.attribute(attr);
+        if (!a) Fail(Line(n), "<" + std::string(n.name()) + "> needs a \"" + attr + "\" attribute");
+        return ColorOf(n, a);
     }
 
     SceneObject& ObjectNamed(const pugi::xml_node& n, const std::string& name) const {
@@ -222,32 +226,27 @@ private:
     }
 
     // A drawing attribute for the painter, its value checked by its kind.
-    void ReadStyle(const pugi::xml_node& n, const pugi::xml_attribute& a, SceneObject& o) const {
-        const std::string_view name = a.name();
-        const StyleAttribute* style = StyleAttributeNamed(name);
-        if (style == nullptr) {
-            Fail(o.line, "unknown attribute \"" + std::string(name) + "\" of object \"" + o.name +
-                             "\"");
-        }
+    void ReadStyle(const pugi::xml_node& n, const pugi::xml_attribute& a,
+                   const StyleAttribute& style, SceneObject& o) const {
         const std::string_view value = a.as_string();
-        switch (style->kind) {
+        switch (style.kind) {
             case StyleAttribute::Kind::Number:
-                Float(n, a.name(), 0.0f);
+                Float(n, a, 0.0f);
                 break;
             case StyleAttribute::Kind::Color:
-                ColorOf(n, a.name());
+                ColorOf(n, a);
                 break;
             case StyleAttribute::Kind::Choice: {
                 bool found = false;
-                std::string_view rest = style->choices;
+                std::string_view rest = style.choices;
                 while (!found && !rest.empty()) {
                     const std::size_t bar = std::min(rest.find('|'), rest.size());
                     found = rest.substr(0, bar) == value;
                     rest.remove_prefix(std::min(bar + 1, rest.size()));
                 }
                 if (!found) {
-                    Fail(o.line, std::string(name) + " of object \"" + o.name + "\" must be one of " +
-                                     std::string(style->choices) + ", not \"" +
+                    Fail(o.line, std::string(style.name) + " of object \"" + o.name +
+                                     "\" must be one of " + std::string(style.choices) + ", not \"" +
                                      std::string(value) + "\"");
                 }
                 break;
@@ -255,7 +254,33 @@ private:
             case StyleAttribute::Kind::Text:
                 break;
         }
-        o.style.emplace(std::string(name), std::string(value));
+        o.style.emplace(std::string(style.name), std::string(value));
+    }
+
+    // An object's attributes by slot: the loader's own (kObjectAttributes order), then the
+    // painter's (kStyleAttributes order). Read in one pass, so a big scene costs one name
+    // lookup per attribute.
+    enum Slot : std::size_t {
+        kName, kX, kY, kW, kH, kShown, kCanvas, kScaleFactor, kColor, kRadius, kSprite, kText,
+        kFont, kTextColor, kAlign, kBold, kMaterial, kRenderer, kFirstStyle
+    };
+    static_assert(kFirstStyle == kObjectAttributes.size() && kObjectAttributes[kFont] == "font" &&
+                  kObjectAttributes[kRenderer] == "renderer");
+    static constexpr std::size_t kSlots = kFirstStyle + kStyleAttributes.size();
+    using ObjectSlots = std::array<pugi::xml_attribute, kSlots>;
+
+    static std::optional<std::size_t> SlotOf(std::string_view name) {
+        static const std::unordered_map<std::string_view, std::size_t> kSlotsByName = [] {
+            std::unordered_map<std::string_view, std::size_t> m;
+            for (std::size_t i = 0; i < kObjectAttributes.size(); ++i) m.emplace(kObjectAttributes[i], i);
+            for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
+                m.emplace(kStyleAttributes[i].name, kFirstStyle + i);
+            }
+            return m;
+        }();
+        auto it = kSlotsByName.find(name);
+        if (it == kSlotsByName.end()) return std::nullopt;
+        return it->second;
     }
 
     void ReadObject(const pugi::xml_node& n, SceneObject* parent, int depth) {
@@ -266,65 +291,83 @@ private:
         }
         auto owned = std::make_unique<SceneObject>();
         SceneObject& o = *owned;
-        o.name = Required(n, "name");
         o.line = Line(n);
-        o.parent = parent;
+        ObjectSlots at;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            if (!IsObjectAttribute(a.name())) ReadStyle(n, a, o);
-            CheckOnce(n, a);
+            const std::optional<std::size_t> slot = SlotOf(a.name());
+            if (!slot) {
+                Fail(o.line, "unknown attribute \"" + std::string(a.name()) + "\" of object \"" +
+                                 std::string(n.attribute("name").as_string()) + "\"");
+            }
+            if (at[*slot]) Fail(o.line, "attribute \"" + std::string(a.name()) + "\" written twice");
+            at[*slot] = a;
         }
+        if (!at[kName]) Fail(o.line, "<object> needs a \"name\" attribute");
+        o.name = at[kName].as_string();
+        o.parent = parent;
         if (!objectsByName_.emplace(o.name, &o).second) {
             Fail(o.line, "two objects named \"" + o.name + "\" (the first at line " +
                              std::to_string(objectsByName_.at(o.name)->line) + ")");
         }
-        o.localPosition = Vec3{Float(n, "x", 0.0f), Float(n, "y", 0.0f), 0.0f};
-        o.sizeDelta = Vec2{Float(n, "w", 100.0f), Float(n, "h", 100.0f)};
-        o.shown = Flag(n, "shown", true);
-        if (const pugi::xml_attribute c = n.attribute("canvas")) {
-            const std::string_view mode = c.as_string();
+        for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
+            if (at[kFirstStyle + i]) ReadStyle(n, at[kFirstStyle + i], kStyleAttributes[i], o);
+        }
+        o.localPosition = Vec3{Float(n, at[kX], 0.0f), Float(n, at[kY], 0.0f), 0.0f};
+        o.sizeDelta = Vec2{Float(n, at[kW], 100.0f), Float(n, at[kH], 100.0f)};
+        o.shown = Flag(n, at[kShown], true);
+        if (at[kCanvas]) {
+            const std::string_view mode = at[kCanvas].as_string();
             if (mode == "camera") o.canvas = CanvasMode::Camera;
             else if (mode == "screen") o.canvas = CanvasMode::Screen;
             else Fail(o.line, "canvas must be \"screen\" or \"camera\", not \"" + std::string(mode) + "\"");
-            o.canvasScale = Float(n, "scale-factor", 1.0f);
+            o.canvasScale = Float(n, at[kScaleFactor], 1.0f);
             if (!(o.canvasScale > 0.0f)) Fail(o.line, "scale-factor must be positive");
         }
-        if (n.attribute("color")) o.imageColor = ColorOf(n, "color");
-        o.cornerRadius = Float(n, "radius", 0.0f);
-        o.sprite = n.attribute("sprite").as_string();
-        if (n.attribute("text")) {
+        if (at[kColor]) o.imageColor = ColorOf(n, at[kColor]);
+        o.cornerRadius = Float(n, at[kRadius], 0.0f);
+        o.sprite = at[kSprite].as_string();
+        if (at[kText]) {
             TextPart t;
-            t.text = n.attribute("text").as_string();
-            t.fontSize = Float(n, "font", 32.0f);
+            t.text = at[kText].as_string();
+            t.fontSize = Float(n, at[kFont], 32.0f);
             if (!(t.fontSize >= kMinFontSize && t.fontSize <= kMaxFontSize)) {
-                Fail(o.line, "font size " + std::string(n.attribute("font").as_string()) +
-                                 " of object \"" + o.name + "\" is outside " +
+                Fail(o.line, "font size " + std::string(at[kFont].as_string()) + " of object \"" +
+                                 o.name + "\" is outside " +
                                  std::to_string(static_cast<int>(kMinFontSize)) + " to " +
                                  std::to_string(static_cast<int>(kMaxFontSize)));
             }
-            if (n.attribute("text-color")) t.color = ColorOf(n, "text-color");
-            if (n.attribute("align")) {
-                t.align = n.attribute("align").as_string();
+            if (at[kTextColor]) t.color = ColorOf(n, at[kTextColor]);
+            if (at[kAlign]) {
+                t.align = at[kAlign].as_string();
                 if (t.align != "left" && t.align != "center" && t.align != "right") {
                     Fail(o.line, "align must be left, center or right");
                 }
             }
-            t.bold = Flag(n, "bold", false);
-            o.label = t;
+            t.bold = Flag(n, at[kBold], false);
+            o.label = std::move(t);
         }
-        if (n.attribute("material")) {
-            const std::string m = n.attribute("material").as_string();
+        if (at[kMaterial]) {
+            const std::string_view m = at[kMaterial].as_string();
             auto it = out_.scene->materials.find(m);
-            if (it == out_.scene->materials.end()) Fail(o.line, "no material named \"" + m + "\"");
+            if (it == out_.scene->materials.end()) {
+                Fail(o.line, "no material named \"" + std::string(m) + "\"");
+            }
             o.material = it->second.get();
             o.hasRenderer = true;
         }
-        o.hasRenderer = o.hasRenderer || Flag(n, "renderer", false);
+        o.hasRenderer = o.hasRenderer || Flag(n, at[kRenderer], false);
 
         if (parent != nullptr) parent->children.push_back(&o);
         else out_.scene->roots.push_back(&o);
         out_.scene->objects.push_back(std::move(owned));
-        CheckChildren(n, "object");
-        for (pugi::xml_node child : n.children("object")) ReadObject(child, &o, depth + 1);
+        for (pugi::xml_node child = n.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::strcmp(child.name(), "object") != 0) {
+                Fail(Line(child), "only <object> may stand inside <object>, not <" +
+                                      std::string(child.name()) + ">");
+            }
+            ReadObject(child, &o, depth + 1);
+        }
     }
 
     void ReadTimeline(const pugi::xml_node& n) {
