@@ -21,8 +21,15 @@ inline constexpr int kScreenWidth = 720;
 inline constexpr int kScreenHeight = 1280;
 // A camera canvas is seen by an orthographic camera: one world unit is this many pixels.
 inline constexpr float kPixelsPerWorldUnit = 100.0f;
-// Depth of the canvas plane seen from the camera.
+// Depth of the canvas plane seen from the camera; touch points lie on it too.
 inline constexpr float kCanvasDepth = 7.0f;
+
+// The one hit test of a point against a box given by its edges: inside when within all four,
+// edges included. Buttons, the boards' pick-up and drop boxes and the painter's rectangles
+// all use it.
+constexpr bool InBox(Vec2 p, float left, float bottom, float right, float top) {
+    return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+}
 
 enum class CanvasMode { Screen, Camera };
 

@@ -37,7 +37,7 @@ struct ScreenRect {
     float y = 0.0f;  // bottom
     float w = 0.0f;
     float h = 0.0f;
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool Contains(Vec2 p) const { return InBox(p, x, y, x + w, y + h); }
 };
 
 // What the desktop services put on top of the scene: a covering video ad with its countdown
