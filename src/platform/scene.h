@@ -57,12 +57,13 @@ inline constexpr std::array<StyleAttribute, 7> kStyleAttributes{{
     {"opacity", StyleAttribute::Kind::Number},         // a fixed alpha
 }};
 
-// The declared style attribute of that name, or null.
-constexpr const StyleAttribute* StyleAttributeNamed(std::string_view name) {
-    for (const StyleAttribute& a : kStyleAttributes) {
-        if (a.name == name) return &a;
+// Whether kStyleAttributes declares that name. (Indexed, not by pointer: GCC's sanitizers
+// reject pointers into the table in constant evaluation.)
+constexpr bool IsStyleAttribute(std::string_view name) {
+    for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
+        if (kStyleAttributes[i].name == name) return true;
     }
-    return nullptr;
+    return false;
 }
 
 struct Material {

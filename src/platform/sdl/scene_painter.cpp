@@ -53,13 +53,17 @@ std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font,
     const std::size_t n = text.size();
     std::size_t at = 0;
     do {
+        // The piece measured runs to the line end and takes the line end itself too: SDL_ttf
+        // measures across it, so a line that fits only up to its line end breaks at its last
+        // blank instead.
         const std::size_t lineEnd = std::min(text.find_first_of("\r\n", at), n);
-        // How many characters fit in the wrap width; no limit when the rest of the line does.
+        const std::size_t pieceEnd = std::min(lineEnd + 1, n);
+        // How many characters fit in the wrap width; no limit when the whole piece does.
         int fit = std::numeric_limits<int>::max();
         for (std::size_t length = 64;; length *= 2) {
             std::size_t end = at;
             int chars = 0;
-            while (end < lineEnd && end - at < length) {
+            while (end < pieceEnd && end - at < length) {
                 end = NextCodePoint(text, end);
                 ++chars;
             }
@@ -71,7 +75,7 @@ std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font,
                 fit = std::max(count, 1);
                 break;
             }
-            if (end >= lineEnd) break;
+            if (end >= pieceEnd) break;
         }
         std::size_t p = at;
         std::size_t afterBlank = std::string::npos;
@@ -119,7 +123,10 @@ SDL_Surface* RenderWrapped(TTF_Font* font, const std::string& text, SDL_Color fg
     }
     if (widest == 0) return nullptr;
     const int lineSkip = TTF_FontLineSkip(font);
-    const int width = std::min(lines.size() > 1 ? wrap : std::min(wrap, widest), kMaxLabelSide);
+    // Like SDL_ttf: the wrap width, but a single left-aligned line only as wide as it is.
+    const int width = std::min(
+        lines.size() > 1 || align != TTF_WRAPPED_ALIGN_LEFT ? wrap : std::min(wrap, widest),
+        kMaxLabelSide);
     const long fullHeight = rowHeight + static_cast<long>(lineSkip) * static_cast<long>(lines.size() - 1);
     const int height = static_cast<int>(std::min<long>(fullHeight, kMaxLabelSide));
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -139,7 +146,7 @@ SDL_Surface* RenderWrapped(TTF_Font* font, const std::string& text, SDL_Color fg
                                 : SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb != nullptr) {
             const int left = align == TTF_WRAPPED_ALIGN_RIGHT    ? width - argb->w
-                             : align == TTF_WRAPPED_ALIGN_CENTER ? (width - argb->w) / 2
+                             : align == TTF_WRAPPED_ALIGN_CENTER ? (width - argb->w + 1) / 2
                                                                  : 0;
             // Lines may overlap (a descender into the next line): keep the stronger coverage.
             const auto* src = static_cast<const std::uint32_t*>(argb->pixels);
@@ -170,7 +177,7 @@ std::uint8_t Mul(std::uint8_t a, float f) {
 // the loader has checked their values by kind.
 struct StyleKey {
     consteval StyleKey(const char* key) : name(key) {  // NOLINT: implicit from a literal
-        if (StyleAttributeNamed(key) == nullptr) throw "not a declared style attribute";
+        if (!IsStyleAttribute(key)) throw "not a declared style attribute";
     }
     std::string_view name;
 };
