@@ -27,6 +27,64 @@ namespace {
 // Textures not used for this many paints are let go (labels of a scene long gone).
 constexpr long kStalePaints = 600;
 
+std::uint8_t Mul(std::uint8_t a, float f) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(a * f), 0L, 255L));
+}
+
+// A style attribute the painter reads; only the declared ones (kStyleAttributes) compile, and
+// the loader has checked their values by kind.
+struct StyleKey {
+    consteval StyleKey(const char* key) : name(key) {  // NOLINT: implicit from a literal
+        if (!IsStyleAttribute(key)) throw "not a declared style attribute";
+    }
+    std::string_view name;
+};
+
+const std::string* StyleOf(const SceneObject& o, StyleKey key) {
+    auto it = o.style.find(key.name);
+    return it == o.style.end() ? nullptr : &it->second;
+}
+
+float StyleNumber(const SceneObject& o, StyleKey key, float fallback) {
+    const std::string* s = StyleOf(o, key);
+    if (s == nullptr) return fallback;
+    return static_cast<float>(ParseDecimal(*s).value_or(fallback));
+}
+
+bool StyleColor(const SceneObject& o, StyleKey key, Color& out) {
+    const std::string* s = StyleOf(o, key);
+    return s != nullptr && ParseColor(*s, out);
+}
+
+int AlignCode(const std::string& align) {
+    if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
+    if (align == "right") return TTF_WRAPPED_ALIGN_RIGHT;
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+ScreenRect RectOf(const SceneObject& o) {
+    const Vec3 c = o.ScreenCenter();
+    const Vec2 s = o.ScreenSize();
+    return ScreenRect{c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
+}
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+
+void MixFloat(std::uint64_t& h, float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Mix(h, bits);
+}
+
+void MixString(std::uint64_t& h, const std::string& s) { Mix(h, std::hash<std::string>{}(s)); }
+
+void MixColor(std::uint64_t& h, Color c) {
+    Mix(h,
+        (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
+}
+
 // A label texture is at most this many output pixels wide and tall (renderers hold no larger
 // texture); a taller text keeps its first lines. Font sizes in output pixels stay within
 // 1 to kMaxFontPixels, whatever the canvas and the animation scale them by.
@@ -43,9 +101,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Where wrapped text breaks, as SDL_ttf's wrapped rendering breaks it: after the last blank
 // before the wrap width, inside a word wider than the line, and at a line end. Each line is
-// measured on a piece of the text at most about twice its own length, so the whole layout
-// takes time linear in the text's length (measuring the rest of the text for every line,
-// as the library does, is quadratic). Lines are byte ranges of `text`.
+// measured on a piece of the text about twice what fits in a line, not on the rest of the
+// text as the library does, so the whole layout takes time linear in the text's length, not
+// quadratic. Lines are byte ranges of `text`.
 std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font,
                                                             const std::string& text, int wrap) {
     std::vector<std::pair<std::size_t, std::size_t>> lines;
@@ -101,10 +159,10 @@ std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font,
     return lines;
 }
 
-// The text wrapped to `wrap` pixels in one surface of colour `fg` (alpha is the coverage), each
-// line aligned in the text's width; null when nothing would be drawn.
-SDL_Surface* RenderWrapped(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
-                           int align) {
+}  // namespace
+
+SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
+                               int align) {
     const auto lines = BreakLines(font, text, wrap);
     std::vector<std::string> texts;
     std::vector<int> widths;
@@ -168,66 +226,6 @@ SDL_Surface* RenderWrapped(TTF_Font* font, const std::string& text, SDL_Color fg
     }
     return out;
 }
-
-std::uint8_t Mul(std::uint8_t a, float f) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(a * f), 0L, 255L));
-}
-
-// A style attribute the painter reads; only the declared ones (kStyleAttributes) compile, and
-// the loader has checked their values by kind.
-struct StyleKey {
-    consteval StyleKey(const char* key) : name(key) {  // NOLINT: implicit from a literal
-        if (!IsStyleAttribute(key)) throw "not a declared style attribute";
-    }
-    std::string_view name;
-};
-
-const std::string* StyleOf(const SceneObject& o, StyleKey key) {
-    auto it = o.style.find(key.name);
-    return it == o.style.end() ? nullptr : &it->second;
-}
-
-float StyleNumber(const SceneObject& o, StyleKey key, float fallback) {
-    const std::string* s = StyleOf(o, key);
-    if (s == nullptr) return fallback;
-    return static_cast<float>(ParseDecimal(*s).value_or(fallback));
-}
-
-bool StyleColor(const SceneObject& o, StyleKey key, Color& out) {
-    const std::string* s = StyleOf(o, key);
-    return s != nullptr && ParseColor(*s, out);
-}
-
-int AlignCode(const std::string& align) {
-    if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
-    if (align == "right") return TTF_WRAPPED_ALIGN_RIGHT;
-    return TTF_WRAPPED_ALIGN_CENTER;
-}
-
-ScreenRect RectOf(const SceneObject& o) {
-    const Vec3 c = o.ScreenCenter();
-    const Vec2 s = o.ScreenSize();
-    return ScreenRect{c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
-}
-
-void Mix(std::uint64_t& h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-}
-
-void MixFloat(std::uint64_t& h, float f) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    Mix(h, bits);
-}
-
-void MixString(std::uint64_t& h, const std::string& s) { Mix(h, std::hash<std::string>{}(s)); }
-
-void MixColor(std::uint64_t& h, Color c) {
-    Mix(h,
-        (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
-}
-
-}  // namespace
 
 Letterbox Letterbox::Fit(int outputWidth, int outputHeight) {
     Letterbox b;
@@ -382,7 +380,7 @@ ScenePainter::LabelTexture& ScenePainter::Label(const void* owner, const std::st
     // Drawn white and coloured at copy time would lose the font's own edge blending on dark
     // backgrounds; render in the label's colour instead.
     const SDL_Color fg{color.r, color.g, color.b, 255};
-    SDL_Surface* s = RenderWrapped(font, text, fg, std::max(wrap, 1), align);
+    SDL_Surface* s = RenderWrappedText(font, text, fg, std::max(wrap, 1), align);
     if (s == nullptr) return l;
     l.texture = SDL_CreateTextureFromSurface(renderer_, s);
     l.w = s->w;

@@ -142,6 +142,13 @@ private:
     long labelRenders_ = 0;
 };
 
+// Text wrapped to `wrap` output pixels exactly as SDL_ttf's wrapped rendering lays it out, but
+// in time linear in the text's length, in one ARGB8888 surface of colour `fg` (alpha is the
+// coverage) at most 4096 pixels a side (a taller text keeps its first lines). `align` is a
+// TTF_WRAPPED_ALIGN_* value. Null when nothing would be drawn; the caller frees the surface.
+SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
+                               int align);
+
 // Sets SDL's hints and initialises the libraries the painter needs (video when asked, fonts,
 // images). Safe to call again. Returns false with the reason in `error`.
 bool InitSdl(bool video, std::string& error);
