@@ -41,6 +41,8 @@ public:
             newlines_.push_back(static_cast<std::size_t>(p - text_.data()));
         }
 
+        objectsByName_.reserve(text_.size() / 128);  // about one object per line or two
+
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed =
             doc.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -269,18 +271,26 @@ private:
     static constexpr std::size_t kSlots = kFirstStyle + kStyleAttributes.size();
     using ObjectSlots = std::array<pugi::xml_attribute, kSlots>;
 
+    // Names bucketed by length: most lengths hold one or two, so a lookup is a compare or two.
     static std::optional<std::size_t> SlotOf(std::string_view name) {
-        static const std::unordered_map<std::string_view, std::size_t> kSlotsByName = [] {
-            std::unordered_map<std::string_view, std::size_t> m;
-            for (std::size_t i = 0; i < kObjectAttributes.size(); ++i) m.emplace(kObjectAttributes[i], i);
+        using Bucket = std::vector<std::pair<std::string_view, std::size_t>>;
+        static const std::vector<Bucket> kByLength = [] {
+            std::vector<Bucket> byLength;
+            auto add = [&](std::string_view n, std::size_t slot) {
+                if (byLength.size() <= n.size()) byLength.resize(n.size() + 1);
+                byLength[n.size()].emplace_back(n, slot);
+            };
+            for (std::size_t i = 0; i < kObjectAttributes.size(); ++i) add(kObjectAttributes[i], i);
             for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
-                m.emplace(kStyleAttributes[i].name, kFirstStyle + i);
+                add(kStyleAttributes[i].name, kFirstStyle + i);
             }
-            return m;
+            return byLength;
         }();
-        auto it = kSlotsByName.find(name);
-        if (it == kSlotsByName.end()) return std::nullopt;
-        return it->second;
+        if (name.size() >= kByLength.size()) return std::nullopt;
+        for (const auto& [known, slot] : kByLength[name.size()]) {
+            if (known == name) return slot;
+        }
+        return std::nullopt;
     }
 
     void ReadObject(const pugi::xml_node& n, SceneObject* parent, int depth) {
