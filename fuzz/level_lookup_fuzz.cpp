@@ -10,14 +10,6 @@
 #include "platform/errors.h"
 #include "play/level_table.h"
 
-namespace {
-
-constexpr zk::levels::TokenTable kValueTables[] = {
-    zk::levels::TokenTable::Ans, zk::levels::TokenTable::Q1, zk::levels::TokenTable::Q2,
-    zk::levels::TokenTable::Q3,  zk::levels::TokenTable::Q4, zk::levels::TokenTable::Q5};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     // The first byte picks the level asked for, among those the board can ask for.
@@ -28,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<std::string> value =
             zk::levels::LookUpText(text, zk::levels::LevelKey(level));
         if (!value) return 0;
-        // Decode every whole group the way the board does, as far as the value reaches.
-        for (std::size_t g = 0; (g + 1) * zk::levels::kTokenLength <= value->size(); ++g) {
-            const auto group = std::string_view(*value).substr(g * zk::levels::kTokenLength,
-                                                               zk::levels::kTokenLength);
-            const auto digit = zk::levels::TokenToDigit(kValueTables[g % 6], group);
-            if (digit && digit->size() != 1) __builtin_trap();
+        // Decode the value as the board does, for each code length a difficulty has.
+        for (std::size_t length = 2; length <= 4; ++length) {
+            const std::size_t read = zk::levels::DecodeLevelValue(
+                *value, length,
+                [&](std::size_t row, std::size_t column, const std::optional<std::string>& digit) {
+                    if (row > 5 || column >= length || (digit && digit->size() != 1)) __builtin_trap();
+                });
+            if (read > 6 * length || read * zk::levels::kTokenLength > value->size()) __builtin_trap();
         }
     } catch (const zk::ResourceError&) {
         // A table that cannot be read: the board's handler ends, the game goes on.

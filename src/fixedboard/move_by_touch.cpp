@@ -4,8 +4,9 @@ namespace zk {
 
 namespace {
 
+// A box around a centre, edges included.
 bool InBox(float px, float py, float cx, float cy, float halfW, float halfH) {
-    return cx - halfW <= px && px <= cx + halfW && cy - halfH <= py && py <= cy + halfH;
+    return zk::InBox(Vec2{px, py}, cx - halfW, cy - halfH, cx + halfW, cy + halfH);
 }
 
 }  // namespace

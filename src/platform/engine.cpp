@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "platform/errors.h"
 #include "platform/files.h"
 
 namespace zk {
+
+namespace {
+
+// Scene names are file names under the scene folder: nothing that could leave it.
+bool PlainSceneName(std::string_view name) {
+    return !name.empty() &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+               std::string_view::npos;
+}
+
+}  // namespace
 
 void EventQueue::Drain(const std::function<void(const std::function<void()>&)>& guard) {
     std::deque<std::function<void()>> now;
@@ -28,17 +40,17 @@ Engine::~Engine() {
 }
 
 void Engine::LoadSceneNow(std::string_view name) {
-    bool plain = !name.empty();
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-';
-        plain = plain && ok;
-    }
-    if (!plain) throw SceneError("\"" + std::string(name) + "\" is not a scene name");
+    if (!PlainSceneName(name)) throw SceneError("\"" + std::string(name) + "\" is not a scene name");
     const std::string path = sceneDir_ + "/" + std::string(name) + ".xml";
     std::string text;
     if (!ReadFile(path, text)) throw SceneError(path + ": no scene named \"" + std::string(name) + "\"");
-    LoadSceneText(text, path);
+    // A scene among the resources may load only scenes that are there too.
+    const auto exists = [this](std::string_view other) {
+        std::error_code ec;
+        return PlainSceneName(other) &&
+               std::filesystem::is_regular_file(sceneDir_ + "/" + std::string(other) + ".xml", ec);
+    };
+    Install(ParseScene(text, path, registry_, services_, exists));
 }
 
 void Engine::LoadSceneText(std::string_view text, std::string_view fileName) {
@@ -169,17 +181,13 @@ void Engine::RunActions(SceneObject& button) {
     for (const ActionStep& step : steps) {
         switch (step.kind) {
             case ActionStep::Kind::Call: {
-                const std::size_t dot = step.target.find('.');
-                const std::string typeName = step.target.substr(0, dot);
-                const ComponentType* type = registry_.Get(typeName);
-                if (type == nullptr) break;
-                auto handler = type->handlers.find(step.target.substr(dot + 1));
-                if (handler == type->handlers.end()) break;
+                const HandlerRef h = ResolveHandler(registry_, step.target);
+                if (h.handler == nullptr) break;
                 for (auto& c : components_) {
-                    if (c->TypeName() != typeName) continue;
+                    if (c->TypeName() != h.typeName) continue;
                     if (!step.on.empty() && c->Owner().name != step.on) continue;
                     SceneComponent* p = c.get();
-                    Guard(step.target, [&] { handler->second(*p); });
+                    Guard(step.target, [&] { (*h.handler)(*p); });
                     break;
                 }
                 break;
@@ -198,14 +206,11 @@ void Engine::RunActions(SceneObject& button) {
 }
 
 bool Engine::CallHandler(std::string_view qualified) {
-    const std::size_t dot = qualified.find('.');
-    if (dot == std::string_view::npos || !scene_) return false;
-    const ComponentType* type = registry_.Get(qualified.substr(0, dot));
-    if (type == nullptr) return false;
-    auto handler = type->handlers.find(qualified.substr(dot + 1));
-    SceneComponent* c = FindComponent(qualified.substr(0, dot));
-    if (handler == type->handlers.end() || c == nullptr) return false;
-    Guard(qualified, [&] { handler->second(*c); });
+    const HandlerRef h = ResolveHandler(registry_, qualified);
+    if (h.handler == nullptr || !scene_) return false;
+    SceneComponent* c = FindComponent(h.typeName);
+    if (c == nullptr) return false;
+    Guard(qualified, [&] { (*h.handler)(*c); });
     return true;
 }
 

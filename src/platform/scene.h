@@ -4,6 +4,7 @@
 // (image, text label, renderer material, canvas). Plus the scene's assets: materials,
 // timelines, animators, sound sources and clips.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,10 +21,52 @@ inline constexpr int kScreenWidth = 720;
 inline constexpr int kScreenHeight = 1280;
 // A camera canvas is seen by an orthographic camera: one world unit is this many pixels.
 inline constexpr float kPixelsPerWorldUnit = 100.0f;
-// Depth of the canvas plane seen from the camera.
+// Depth of the canvas plane seen from the camera; touch points lie on it too.
 inline constexpr float kCanvasDepth = 7.0f;
 
+// The one hit test of a point against a box given by its edges: inside when within all four,
+// edges included. Buttons, the boards' pick-up and drop boxes and the painter's rectangles
+// all use it.
+constexpr bool InBox(Vec2 p, float left, float bottom, float right, float top) {
+    return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+}
+
 enum class CanvasMode { Screen, Camera };
+
+// A label's font size in canvas units, as a scene file may give it.
+inline constexpr float kMinFontSize = 4.0f;
+inline constexpr float kMaxFontSize = 256.0f;
+
+// The drawing attributes the painter reads from SceneObject::style, with the kind of value each
+// holds. The scene loader refuses any object attribute that neither it nor this list knows,
+// and checks the values here by kind, so a misspelt attribute is an error, not a silent no-op.
+struct StyleAttribute {
+    enum class Kind { Number, Color, Choice, Text };
+    std::string_view name;
+    Kind kind;
+    std::string_view choices = {};  // Choice: the allowed values, separated by '|'
+};
+
+inline constexpr std::array<StyleAttribute, 9> kStyleAttributes{{
+    {"outline", StyleAttribute::Kind::Color},          // border colour inside the rectangle
+    {"outline-width", StyleAttribute::Kind::Number},   // its width, canvas units
+    {"shadow", StyleAttribute::Kind::Text},            // "true": a soft drop shadow
+    {"valign", StyleAttribute::Kind::Choice, "top|center|bottom"},  // text placement
+    {"tint", StyleAttribute::Kind::Color},             // colours a sprite
+    {"padding", StyleAttribute::Kind::Number},         // text inset from the sides
+    {"opacity", StyleAttribute::Kind::Number},         // a fixed alpha
+    {"face-width", StyleAttribute::Kind::Number},      // a colour box drawn narrower than its
+    {"face-height", StyleAttribute::Kind::Number},     // rectangle (a drop box around its face)
+}};
+
+// Whether kStyleAttributes declares that name. (Indexed, not by pointer: GCC's sanitizers
+// reject pointers into the table in constant evaluation.)
+constexpr bool IsStyleAttribute(std::string_view name) {
+    for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
+        if (kStyleAttributes[i].name == name) return true;
+    }
+    return false;
+}
 
 struct Material {
     std::string name;
@@ -78,8 +121,9 @@ public:
     float alpha = 1.0f;
     float scale = 1.0f;
 
-    // Free-form drawing attributes from the scene file, read by the front end's drawer.
-    std::map<std::string, std::string> style;
+    // Drawing attributes from the scene file, read by the front end's painter: only those in
+    // kStyleAttributes, their values checked by kind.
+    std::map<std::string, std::string, std::less<>> style;
 
     // Button part: actions run in order when a press and release land on it.
     bool isButton = false;

@@ -2,35 +2,59 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
-#include <set>
+#include <limits>
+#include <unordered_map>
 
 #include "platform/errors.h"
+#include "platform/text_number.h"
 
 namespace zk {
 
 namespace {
 
+using AttributeList = std::initializer_list<std::string_view>;
+
+// Object attributes the loader reads itself; the painter's come from kStyleAttributes.
+constexpr std::array<std::string_view, 18> kObjectAttributes{
+    "name", "x",    "y",          "w",     "h",    "shown",    "canvas",  "scale-factor", "color",
+    "radius", "sprite", "text", "font", "text-color", "align", "bold", "material", "renderer"};
+
 class Reader {
 public:
     Reader(std::string_view text, std::string_view fileName, const ComponentRegistry& registry,
-           const Services& services)
-        : text_(text), file_(fileName), registry_(registry), services_(services) {}
+           const Services& services, const std::function<bool(std::string_view)>& sceneExists)
+        : text_(text),
+          file_(fileName),
+          registry_(registry),
+          services_(services),
+          sceneExists_(sceneExists) {}
 
     LoadedScene Read() {
+        // Where each line ends, found once: a line number is then a binary search.
+        for (const char* p = text_.data(), *end = text_.data() + text_.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+             ++p) {
+            newlines_.push_back(static_cast<std::size_t>(p - text_.data()));
+        }
+
+        objectsByName_.reserve(text_.size() / 128);  // about one object per line or two
+
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed =
             doc.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
         if (!parsed) {
-            Fail(LineAt(static_cast<std::size_t>(parsed.offset)),
-                 std::string("not well-formed XML: ") + parsed.description());
+            Fail(LineAt(parsed.offset), std::string("not well-formed XML: ") + parsed.description());
         }
         const pugi::xml_node root = doc.document_element();
         if (std::strcmp(root.name(), "scene") != 0) {
             Fail(Line(root), "the root element must be <scene>, not <" + std::string(root.name()) +
                                  ">");
         }
+        CheckAttributes(root, {"name"});
         out_.scene = std::make_unique<Scene>();
         Scene& scene = *out_.scene;
         scene.name = root.attribute("name").as_string();
@@ -44,7 +68,7 @@ public:
             else if (kind == "audio") ReadAudio(n);
             else if (kind == "clip") ReadClip(n);
         }
-        for (pugi::xml_node n : root.children("object")) ReadObject(n, nullptr);
+        for (pugi::xml_node n : root.children("object")) ReadObject(n, nullptr, 1);
         for (pugi::xml_node n : root.children()) {
             if (n.type() != pugi::node_element) continue;
             const std::string_view kind = n.name();
@@ -65,15 +89,44 @@ private:
         throw SceneError(std::string(file_) + ":" + std::to_string(line) + ": " + message);
     }
 
-    int LineAt(std::size_t offset) const {
-        int line = 1;
-        for (std::size_t i = 0; i < offset && i < text_.size(); ++i) {
-            if (text_[i] == '\n') ++line;
-        }
-        return line;
+    int LineAt(std::ptrdiff_t offset) const {
+        if (offset < 0) return 0;
+        const auto before = std::lower_bound(newlines_.begin(), newlines_.end(),
+                                             static_cast<std::size_t>(offset));
+        return static_cast<int>(before - newlines_.begin()) + 1;
     }
-    int Line(const pugi::xml_node& n) const {
-        return LineAt(static_cast<std::size_t>(n.offset_debug()));
+    int Line(const pugi::xml_node& n) const { return LineAt(n.offset_debug()); }
+
+    // Every attribute of `n` must be one of `allowed`, and written once.
+    void CheckAttributes(const pugi::xml_node& n, AttributeList allowed) const {
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+                Fail(Line(n), "unknown attribute \"" + std::string(name) + "\" of <" +
+                                  std::string(n.name()) + ">");
+            }
+            CheckOnce(n, a);
+        }
+    }
+
+    // Only the attributes before `a` can repeat it. Called once each attribute is known to be
+    // allowed, so at most as many attributes as there are allowed names come before it.
+    void CheckOnce(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
+        for (pugi::xml_attribute b = n.first_attribute(); b != a; b = b.next_attribute()) {
+            if (std::strcmp(a.name(), b.name()) == 0) {
+                Fail(Line(n), "attribute \"" + std::string(a.name()) + "\" written twice");
+            }
+        }
+    }
+
+    // Children of `n` must all be <child> elements.
+    void CheckChildren(const pugi::xml_node& n, const char* child) const {
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element && std::strcmp(c.name(), child) != 0) {
+                Fail(Line(c), "only <" + std::string(child) + "> may stand inside <" +
+                                  std::string(n.name()) + ">, not <" + std::string(c.name()) + ">");
+            }
+        }
     }
 
     std::string Required(const pugi::xml_node& n, const char* attr) const {
@@ -82,129 +135,254 @@ private:
         return a.as_string();
     }
 
-    double Number(const pugi::xml_node& n, const char* attr, double fallback) const {
-        const pugi::xml_attribute a = n.attribute(attr);
-        if (!a) return fallback;
-        const std::string_view s = a.as_string();
-        double v = 0.0;
-        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || ptr != s.data() + s.size()) {
-            Fail(Line(n), "\"" + std::string(s) + "\" is not a number (attribute " + attr + ")");
+    double NumberOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
+        const std::optional<double> v = ParseDecimal(a.as_string());
+        if (!v) {
+            Fail(Line(n), "\"" + std::string(a.as_string()) + "\" is not a finite number (attribute " +
+                              a.name() + ")");
         }
-        return v;
+        return *v;
     }
 
-    bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
+    double Number(const pugi::xml_node& n, const char* attr, double fallback) const {
         const pugi::xml_attribute a = n.attribute(attr);
+        return a ? NumberOf(n, a) : fallback;
+    }
+
+    float Float(const pugi::xml_node& n, const pugi::xml_attribute& a, float fallback) const {
+        if (!a) return fallback;
+        const double v = NumberOf(n, a);
+        if (std::abs(v) > std::numeric_limits<float>::max()) {
+            Fail(Line(n), "\"" + std::string(a.as_string()) + "\" is out of range (attribute " +
+                              a.name() + ")");
+        }
+        return static_cast<float>(v);
+    }
+    float Float(const pugi::xml_node& n, const char* attr, float fallback) const {
+        return Float(n, n.attribute(attr), fallback);
+    }
+
+    bool Flag(const pugi::xml_node& n, const pugi::xml_attribute& a, bool fallback) const {
         if (!a) return fallback;
         const std::string_view s = a.as_string();
         if (s == "true" || s == "1") return true;
         if (s == "false" || s == "0") return false;
-        Fail(Line(n), "\"" + std::string(s) + "\" is not true or false (attribute " + attr + ")");
+        Fail(Line(n), "\"" + std::string(s) + "\" is not true or false (attribute " + a.name() + ")");
+    }
+    bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
+        return Flag(n, n.attribute(attr), fallback);
     }
 
-    Color ColorOf(const pugi::xml_node& n, const char* attr) const {
+    Color ColorOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
         Color c;
-        if (!ParseColor(n.attribute(attr).as_string(), c)) {
-            Fail(Line(n), "\"" + std::string(n.attribute(attr).as_string()) +
-                              "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + attr + ")");
+        if (!ParseColor(a.as_string(), c)) {
+            Fail(Line(n), "\"" + std::string(a.as_string()) +
+                              "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + a.name() + ")");
         }
         return c;
     }
+    Color ColorOf(const pugi::xml_node& n, const char* attr) const {
+        const pugi::xml_attribute a = n.attribute(attr);
+        if (!a) Fail(Line(n), "<" + std::string(n.name()) + "> needs a \"" + attr + "\" attribute");
+        return ColorOf(n, a);
+    }
 
     SceneObject& ObjectNamed(const pugi::xml_node& n, const std::string& name) const {
-        SceneObject* o = out_.scene->FindAny(name);
-        if (o == nullptr) Fail(Line(n), "no object named \"" + name + "\"");
-        return *o;
+        auto it = objectsByName_.find(name);
+        if (it == objectsByName_.end()) Fail(Line(n), "no object named \"" + name + "\"");
+        return *it->second;
+    }
+
+    // Adds a named asset; a second one of that kind and name is an error.
+    template <class Map, class T>
+    void AddAsset(Map& map, std::unique_ptr<T> asset, const pugi::xml_node& n, const char* what) {
+        const std::string name = asset->name;
+        if (!map.emplace(name, std::move(asset)).second) {
+            Fail(Line(n), std::string("two ") + what + "s named \"" + name + "\"");
+        }
     }
 
     void ReadMaterial(const pugi::xml_node& n) {
+        CheckAttributes(n, {"name", "color"});
         auto m = std::make_unique<Material>();
         m->name = Required(n, "name");
         m->color = ColorOf(n, "color");
-        out_.scene->materials[m->name] = std::move(m);
+        AddAsset(out_.scene->materials, std::move(m), n, "material");
     }
 
     void ReadAudio(const pugi::xml_node& n) {
+        CheckAttributes(n, {"name", "mute"});
         auto a = std::make_unique<AudioSource>();
         a->name = Required(n, "name");
         a->mute = Flag(n, "mute", false);
-        out_.scene->audioSources[a->name] = std::move(a);
+        AddAsset(out_.scene->audioSources, std::move(a), n, "audio source");
     }
 
     void ReadClip(const pugi::xml_node& n) {
+        CheckAttributes(n, {"name", "frequency", "seconds"});
         auto c = std::make_unique<SoundClip>();
         c->name = Required(n, "name");
-        c->frequency = static_cast<float>(Number(n, "frequency", 880.0));
-        c->seconds = static_cast<float>(Number(n, "seconds", 0.08));
-        out_.scene->clips[c->name] = std::move(c);
+        c->frequency = Float(n, "frequency", 880.0f);
+        c->seconds = Float(n, "seconds", 0.08f);
+        AddAsset(out_.scene->clips, std::move(c), n, "clip");
     }
 
-    void ReadObject(const pugi::xml_node& n, SceneObject* parent) {
-        static const std::set<std::string, std::less<>> kKnown = {
-            "name", "x", "y", "w", "h", "shown", "canvas", "scale-factor", "color", "radius",
-            "sprite", "text", "font", "text-color", "align", "bold", "material", "renderer"};
+    // A drawing attribute for the painter, its value checked by its kind.
+    void ReadStyle(const pugi::xml_node& n, const pugi::xml_attribute& a,
+                   const StyleAttribute& style, SceneObject& o) const {
+        const std::string_view value = a.as_string();
+        switch (style.kind) {
+            case StyleAttribute::Kind::Number:
+                Float(n, a, 0.0f);
+                break;
+            case StyleAttribute::Kind::Color:
+                ColorOf(n, a);
+                break;
+            case StyleAttribute::Kind::Choice: {
+                bool found = false;
+                std::string_view rest = style.choices;
+                while (!found && !rest.empty()) {
+                    const std::size_t bar = std::min(rest.find('|'), rest.size());
+                    found = rest.substr(0, bar) == value;
+                    rest.remove_prefix(std::min(bar + 1, rest.size()));
+                }
+                if (!found) {
+                    Fail(o.line, std::string(style.name) + " of object \"" + o.name +
+                                     "\" must be one of " + std::string(style.choices) + ", not \"" +
+                                     std::string(value) + "\"");
+                }
+                break;
+            }
+            case StyleAttribute::Kind::Text:
+                break;
+        }
+        o.style.emplace(std::string(style.name), std::string(value));
+    }
+
+    // An object's attributes by slot: the loader's own (kObjectAttributes order), then the
+    // painter's (kStyleAttributes order). Read in one pass, so a big scene costs one name
+    // lookup per attribute.
+    enum Slot : std::size_t {
+        kName, kX, kY, kW, kH, kShown, kCanvas, kScaleFactor, kColor, kRadius, kSprite, kText,
+        kFont, kTextColor, kAlign, kBold, kMaterial, kRenderer, kFirstStyle
+    };
+    static_assert(kFirstStyle == kObjectAttributes.size() && kObjectAttributes[kFont] == "font" &&
+                  kObjectAttributes[kRenderer] == "renderer");
+    static constexpr std::size_t kSlots = kFirstStyle + kStyleAttributes.size();
+    using ObjectSlots = std::array<pugi::xml_attribute, kSlots>;
+
+    // Names bucketed by length: most lengths hold one or two, so a lookup is a compare or two.
+    static std::optional<std::size_t> SlotOf(std::string_view name) {
+        using Bucket = std::vector<std::pair<std::string_view, std::size_t>>;
+        static const std::vector<Bucket> kByLength = [] {
+            std::vector<Bucket> byLength;
+            auto add = [&](std::string_view n, std::size_t slot) {
+                if (byLength.size() <= n.size()) byLength.resize(n.size() + 1);
+                byLength[n.size()].emplace_back(n, slot);
+            };
+            for (std::size_t i = 0; i < kObjectAttributes.size(); ++i) add(kObjectAttributes[i], i);
+            for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
+                add(kStyleAttributes[i].name, kFirstStyle + i);
+            }
+            return byLength;
+        }();
+        if (name.size() >= kByLength.size()) return std::nullopt;
+        for (const auto& [known, slot] : kByLength[name.size()]) {
+            if (known == name) return slot;
+        }
+        return std::nullopt;
+    }
+
+    void ReadObject(const pugi::xml_node& n, SceneObject* parent, int depth) {
+        if (depth > kMaxSceneDepth) {
+            Fail(Line(n), "object \"" + std::string(n.attribute("name").as_string()) +
+                              "\" nests deeper than " + std::to_string(kMaxSceneDepth) +
+                              " levels");
+        }
         auto owned = std::make_unique<SceneObject>();
         SceneObject& o = *owned;
-        o.name = Required(n, "name");
         o.line = Line(n);
+        ObjectSlots at;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const std::optional<std::size_t> slot = SlotOf(a.name());
+            if (!slot) {
+                Fail(o.line, "unknown attribute \"" + std::string(a.name()) + "\" of object \"" +
+                                 std::string(n.attribute("name").as_string()) + "\"");
+            }
+            if (at[*slot]) Fail(o.line, "attribute \"" + std::string(a.name()) + "\" written twice");
+            at[*slot] = a;
+        }
+        if (!at[kName]) Fail(o.line, "<object> needs a \"name\" attribute");
+        o.name = at[kName].as_string();
         o.parent = parent;
-        o.localPosition = Vec3{static_cast<float>(Number(n, "x", 0.0)),
-                               static_cast<float>(Number(n, "y", 0.0)), 0.0f};
-        o.sizeDelta = Vec2{static_cast<float>(Number(n, "w", 100.0)),
-                           static_cast<float>(Number(n, "h", 100.0))};
-        o.shown = Flag(n, "shown", true);
-        if (const pugi::xml_attribute c = n.attribute("canvas")) {
-            const std::string_view mode = c.as_string();
+        if (!objectsByName_.emplace(o.name, &o).second) {
+            Fail(o.line, "two objects named \"" + o.name + "\" (the first at line " +
+                             std::to_string(objectsByName_.at(o.name)->line) + ")");
+        }
+        for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
+            if (at[kFirstStyle + i]) ReadStyle(n, at[kFirstStyle + i], kStyleAttributes[i], o);
+        }
+        o.localPosition = Vec3{Float(n, at[kX], 0.0f), Float(n, at[kY], 0.0f), 0.0f};
+        o.sizeDelta = Vec2{Float(n, at[kW], 100.0f), Float(n, at[kH], 100.0f)};
+        o.shown = Flag(n, at[kShown], true);
+        if (at[kCanvas]) {
+            const std::string_view mode = at[kCanvas].as_string();
             if (mode == "camera") o.canvas = CanvasMode::Camera;
             else if (mode == "screen") o.canvas = CanvasMode::Screen;
             else Fail(o.line, "canvas must be \"screen\" or \"camera\", not \"" + std::string(mode) + "\"");
-            o.canvasScale = static_cast<float>(Number(n, "scale-factor", 1.0));
+            o.canvasScale = Float(n, at[kScaleFactor], 1.0f);
             if (!(o.canvasScale > 0.0f)) Fail(o.line, "scale-factor must be positive");
         }
-        if (n.attribute("color")) o.imageColor = ColorOf(n, "color");
-        o.cornerRadius = static_cast<float>(Number(n, "radius", 0.0));
-        o.sprite = n.attribute("sprite").as_string();
-        if (n.attribute("text")) {
+        if (at[kColor]) o.imageColor = ColorOf(n, at[kColor]);
+        o.cornerRadius = Float(n, at[kRadius], 0.0f);
+        o.sprite = at[kSprite].as_string();
+        if (at[kText]) {
             TextPart t;
-            t.text = n.attribute("text").as_string();
-            t.fontSize = static_cast<float>(Number(n, "font", 32.0));
-            if (n.attribute("text-color")) t.color = ColorOf(n, "text-color");
-            if (n.attribute("align")) {
-                t.align = n.attribute("align").as_string();
+            t.text = at[kText].as_string();
+            t.fontSize = Float(n, at[kFont], 32.0f);
+            if (!(t.fontSize >= kMinFontSize && t.fontSize <= kMaxFontSize)) {
+                Fail(o.line, "font size " + std::string(at[kFont].as_string()) + " of object \"" +
+                                 o.name + "\" is outside " +
+                                 std::to_string(static_cast<int>(kMinFontSize)) + " to " +
+                                 std::to_string(static_cast<int>(kMaxFontSize)));
+            }
+            if (at[kTextColor]) t.color = ColorOf(n, at[kTextColor]);
+            if (at[kAlign]) {
+                t.align = at[kAlign].as_string();
                 if (t.align != "left" && t.align != "center" && t.align != "right") {
                     Fail(o.line, "align must be left, center or right");
                 }
             }
-            t.bold = Flag(n, "bold", false);
-            o.label = t;
+            t.bold = Flag(n, at[kBold], false);
+            o.label = std::move(t);
         }
-        if (n.attribute("material")) {
-            const std::string m = n.attribute("material").as_string();
+        if (at[kMaterial]) {
+            const std::string_view m = at[kMaterial].as_string();
             auto it = out_.scene->materials.find(m);
-            if (it == out_.scene->materials.end()) Fail(o.line, "no material named \"" + m + "\"");
+            if (it == out_.scene->materials.end()) {
+                Fail(o.line, "no material named \"" + std::string(m) + "\"");
+            }
             o.material = it->second.get();
             o.hasRenderer = true;
         }
-        o.hasRenderer = o.hasRenderer || Flag(n, "renderer", false);
-        for (pugi::xml_attribute a : n.attributes()) {
-            if (!kKnown.contains(a.name())) o.style[a.name()] = a.as_string();
-        }
+        o.hasRenderer = o.hasRenderer || Flag(n, at[kRenderer], false);
 
         if (parent != nullptr) parent->children.push_back(&o);
         else out_.scene->roots.push_back(&o);
         out_.scene->objects.push_back(std::move(owned));
-        for (pugi::xml_node child : n.children()) {
+        for (pugi::xml_node child = n.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             if (std::strcmp(child.name(), "object") != 0) {
                 Fail(Line(child), "only <object> may stand inside <object>, not <" +
                                       std::string(child.name()) + ">");
             }
-            ReadObject(child, &o);
+            ReadObject(child, &o, depth + 1);
         }
     }
 
     void ReadTimeline(const pugi::xml_node& n) {
+        CheckAttributes(n, {"name", "duration", "wrap"});
+        CheckChildren(n, "track");
         auto t = std::make_unique<Timeline>();
         t->name = Required(n, "name");
         t->duration = Number(n, "duration", 1.0);
@@ -214,37 +392,42 @@ private:
         else if (wrap == "none") t->wrapMode = Timeline::WrapMode::None;
         else Fail(Line(n), "wrap must be hold, loop or none, not \"" + wrap + "\"");
         for (pugi::xml_node tr : n.children("track")) {
+            CheckAttributes(tr, {"object", "property", "from", "to"});
             Timeline::Track track;
             track.object = &ObjectNamed(tr, Required(tr, "object"));
             track.property = Required(tr, "property");
             if (track.property != "alpha" && track.property != "scale") {
                 Fail(Line(tr), "a track animates alpha or scale, not \"" + track.property + "\"");
             }
-            track.from = static_cast<float>(Number(tr, "from", 0.0));
-            track.to = static_cast<float>(Number(tr, "to", 1.0));
+            track.from = Float(tr, "from", 0.0f);
+            track.to = Float(tr, "to", 1.0f);
             t->tracks.push_back(track);
         }
-        out_.scene->timelines[t->name] = std::move(t);
+        AddAsset(out_.scene->timelines, std::move(t), n, "timeline");
     }
 
     void ReadAnimator(const pugi::xml_node& n) {
+        CheckAttributes(n, {"name", "default"});
+        CheckChildren(n, "state");
         auto a = std::make_unique<Animator>();
         a->name = Required(n, "name");
         a->defaultState = n.attribute("default").as_string();
         for (pugi::xml_node st : n.children("state")) {
+            CheckAttributes(st, {"name", "trigger", "object", "from", "to", "duration"});
             Animator::State s;
             s.name = Required(st, "name");
             s.trigger = st.attribute("trigger").as_string();
             if (st.attribute("object")) s.object = &ObjectNamed(st, st.attribute("object").as_string());
-            s.from = static_cast<float>(Number(st, "from", 0.0));
-            s.to = static_cast<float>(Number(st, "to", 1.0));
+            s.from = Float(st, "from", 0.0f);
+            s.to = Float(st, "to", 1.0f);
             s.duration = Number(st, "duration", 0.5);
             a->states.push_back(s);
         }
-        out_.scene->animators[a->name] = std::move(a);
+        AddAsset(out_.scene->animators, std::move(a), n, "animator");
     }
 
     void ReadComponent(const pugi::xml_node& n) {
+        CheckAttributes(n, {"type", "on"});
         const std::string typeName = Required(n, "type");
         const ComponentType* type = registry_.Get(typeName);
         if (type == nullptr) Fail(Line(n), "unknown component type \"" + typeName + "\"");
@@ -259,15 +442,16 @@ private:
             unbound.what = typeName + "." + field;
             binding.set(*c, unbound);
         }
+        std::map<std::string, int, std::less<>> bound;  // field -> line
         for (pugi::xml_node b : n.children()) {
             if (b.type() != pugi::node_element) continue;
-            Bind(*type, *c, b, typeName);
+            Bind(*type, *c, b, typeName, bound);
         }
         out_.components.push_back(std::move(c));
     }
 
     void Bind(const ComponentType& type, SceneComponent& c, const pugi::xml_node& b,
-              const std::string& typeName) {
+              const std::string& typeName, std::map<std::string, int, std::less<>>& bound) {
         static const std::map<std::string, FieldTarget::Kind, std::less<>> kKinds = {
             {"label", FieldTarget::Kind::Label},       {"object", FieldTarget::Kind::Object},
             {"material", FieldTarget::Kind::Material}, {"timeline", FieldTarget::Kind::Timeline},
@@ -275,6 +459,12 @@ private:
             {"clip", FieldTarget::Kind::Clip},         {"number", FieldTarget::Kind::Number}};
         auto kind = kKinds.find(b.name());
         if (kind == kKinds.end()) Fail(Line(b), "unknown binding <" + std::string(b.name()) + ">");
+        switch (kind->second) {
+            case FieldTarget::Kind::Label:
+            case FieldTarget::Kind::Object: CheckAttributes(b, {"field", "object"}); break;
+            case FieldTarget::Kind::Number: CheckAttributes(b, {"field", "value"}); break;
+            default: CheckAttributes(b, {"field", "name"}); break;
+        }
         const std::string field = Required(b, "field");
         auto f = type.fields.find(field);
         if (f == type.fields.end()) {
@@ -283,6 +473,11 @@ private:
         if (f->second.kind != kind->second) {
             Fail(Line(b), "field \"" + field + "\" of \"" + typeName + "\" cannot be bound by <" +
                               std::string(b.name()) + ">");
+        }
+        if (const auto [at, added] = bound.emplace(field, Line(b)); !added) {
+            Fail(Line(b), "field \"" + field + "\" of \"" + typeName +
+                              "\" is bound twice (first at line " + std::to_string(at->second) +
+                              ")");
         }
         FieldTarget t;
         t.kind = kind->second;
@@ -322,13 +517,14 @@ private:
                 break;
             case FieldTarget::Kind::Number:
                 if (!b.attribute("value")) Fail(Line(b), "<number> needs a \"value\" attribute");
-                t.number = Number(b, "value", 0.0);
+                t.number = Float(b, "value", 0.0f);
                 break;
         }
         f->second.set(c, t);
     }
 
     void ReadButton(const pugi::xml_node& n) {
+        CheckAttributes(n, {"object"});
         SceneObject& o = ObjectNamed(n, Required(n, "object"));
         o.isButton = true;
         for (pugi::xml_node a : n.children()) {
@@ -337,16 +533,22 @@ private:
             ActionStep step;
             step.line = Line(a);
             if (kind == "call") {
+                CheckAttributes(a, {"handler", "on"});
                 step.kind = ActionStep::Kind::Call;
                 step.target = Required(a, "handler");
                 step.on = a.attribute("on").as_string();
                 CheckHandler(a, step);
             } else if (kind == "show" || kind == "hide") {
+                CheckAttributes(a, {"object"});
                 step.kind = kind == "show" ? ActionStep::Kind::Show : ActionStep::Kind::Hide;
                 step.target = ObjectNamed(a, Required(a, "object")).name;
             } else if (kind == "load") {
+                CheckAttributes(a, {"scene"});
                 step.kind = ActionStep::Kind::Load;
                 step.target = Required(a, "scene");
+                if (sceneExists_ && !sceneExists_(step.target)) {
+                    Fail(step.line, "no scene named \"" + step.target + "\" to load");
+                }
             } else {
                 Fail(step.line, "unknown button action <" + std::string(kind) + ">");
             }
@@ -355,16 +557,15 @@ private:
     }
 
     void CheckHandler(const pugi::xml_node& a, const ActionStep& step) const {
-        const std::size_t dot = step.target.find('.');
-        if (dot == std::string::npos) {
+        const HandlerRef h = ResolveHandler(registry_, step.target);
+        if (!h.qualified) {
             Fail(step.line, "handler \"" + step.target + "\" must be written Type.Method");
         }
-        const std::string typeName = step.target.substr(0, dot);
-        const std::string method = step.target.substr(dot + 1);
-        const ComponentType* type = registry_.Get(typeName);
-        if (type == nullptr) Fail(step.line, "unknown component type \"" + typeName + "\"");
-        if (!type->handlers.contains(method)) {
-            Fail(step.line, "unknown handler \"" + method + "\" of component type \"" + typeName + "\"");
+        const std::string typeName(h.typeName);
+        if (h.type == nullptr) Fail(step.line, "unknown component type \"" + typeName + "\"");
+        if (h.handler == nullptr) {
+            Fail(step.line, "unknown handler \"" + std::string(h.method) +
+                                "\" of component type \"" + typeName + "\"");
         }
         bool present = false;
         for (const auto& c : out_.components) {
@@ -383,14 +584,32 @@ private:
     std::string_view file_;
     const ComponentRegistry& registry_;
     const Services& services_;
+    const std::function<bool(std::string_view)>& sceneExists_;
+    std::vector<std::size_t> newlines_;
+    std::unordered_map<std::string_view, SceneObject*> objectsByName_;  // views of o.name
     LoadedScene out_;
 };
 
 }  // namespace
 
 LoadedScene ParseScene(std::string_view text, std::string_view fileName,
-                       const ComponentRegistry& registry, const Services& services) {
-    return Reader(text, fileName, registry, services).Read();
+                       const ComponentRegistry& registry, const Services& services,
+                       const std::function<bool(std::string_view)>& sceneExists) {
+    return Reader(text, fileName, registry, services, sceneExists).Read();
+}
+
+HandlerRef ResolveHandler(const ComponentRegistry& registry, std::string_view qualified) {
+    HandlerRef h;
+    const std::size_t dot = qualified.find('.');
+    if (dot == std::string_view::npos) return h;
+    h.qualified = true;
+    h.typeName = qualified.substr(0, dot);
+    h.method = qualified.substr(dot + 1);
+    h.type = registry.Get(h.typeName);
+    if (h.type == nullptr) return h;
+    auto it = h.type->handlers.find(h.method);
+    if (it != h.type->handlers.end()) h.handler = &it->second;
+    return h;
 }
 
 bool ParseColor(std::string_view text, Color& out) {

@@ -30,9 +30,18 @@
 //
 // Object attributes the engine reads: name, x, y, w, h, shown, canvas (screen|camera),
 // scale-factor, color, radius, sprite, text, font, text-color, align, bold, material (a
-// renderer drawing that material). Any other attribute is kept in SceneObject::style for the
-// drawer. Errors name the file, the line and the offending name, and stop the load.
+// renderer drawing that material), renderer. The painter's drawing attributes
+// (kStyleAttributes) are kept in SceneObject::style. Every other element reads only the
+// attributes shown above.
+//
+// Errors name the file, the line and the offending name, and stop the load: malformed XML, an
+// unknown element or attribute, a value of the wrong kind (numbers are whole-text finite
+// decimals), two objects or two assets of one kind with the same name, a field bound twice, a
+// reference to something the scene does not declare, a font size outside kMinFontSize to
+// kMaxFontSize, objects nested deeper than kMaxSceneDepth, and a `load` of a scene that
+// `sceneExists` does not know.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,9 +56,25 @@ struct LoadedScene {
     std::vector<std::unique_ptr<SceneComponent>> components;  // in file order, fields bound
 };
 
-// Throws SceneError.
+// How deep objects may nest (a root object is at depth 1).
+inline constexpr int kMaxSceneDepth = 64;
+
+// Throws SceneError. Without `sceneExists` the scenes named by `load` actions are not checked
+// (text that is not one of the resources).
 LoadedScene ParseScene(std::string_view text, std::string_view fileName,
-                       const ComponentRegistry& registry, const Services& services);
+                       const ComponentRegistry& registry, const Services& services,
+                       const std::function<bool(std::string_view)>& sceneExists = {});
+
+// A handler written "Type.Method", split at its first dot and looked up. `qualified` is false
+// without a dot; `type` and `handler` are null for what the registry does not know.
+struct HandlerRef {
+    bool qualified = false;
+    std::string_view typeName;
+    std::string_view method;
+    const ComponentType* type = nullptr;
+    const std::function<void(SceneComponent&)>* handler = nullptr;
+};
+HandlerRef ResolveHandler(const ComponentRegistry& registry, std::string_view qualified);
 
 // "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool ParseColor(std::string_view text, Color& out);

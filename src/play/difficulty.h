@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "record/saved_record.h"
+
 namespace zk {
 
 enum class Difficulty : std::int32_t { None = 0, Beginner = 1, Easy = 2, Difficult = 3, Insane = 4 };
@@ -25,23 +27,23 @@ struct DifficultyInfo {
     int codeLength;
     std::string_view codeLengthLabel;
     std::int32_t levelCount;
-    std::string_view levelCounterKey;
+    std::string_view levelCounterKey;  // from the saved record's list of each difficulty's keys
     std::string_view tableResource;
     // Hint kind of each stored clue row 1..5, in table order.
     std::array<HintKind, 5> rowKinds;
 };
 
 inline constexpr std::array<DifficultyInfo, 4> kDifficulties{{
-    {Difficulty::Beginner, 2, "2-Digit Code", 1227, "B66L76", "2pI6RudZrRsq9Ev3",
+    {Difficulty::Beginner, 2, "2-Digit Code", 1227, kDifficultyKeys[0].level, "2pI6RudZrRsq9Ev3",
      {HintKind::OneRightPlace, HintKind::OneRightPlace, HintKind::OneWrongPlace,
       HintKind::NoneRight, HintKind::OneWrongPlace}},
-    {Difficulty::Easy, 3, "3-Digit Code", 894, "S69E76", "q2hm0w5ws03rY9Ct",
+    {Difficulty::Easy, 3, "3-Digit Code", 894, kDifficultyKeys[1].level, "q2hm0w5ws03rY9Ct",
      {HintKind::TwoRightPlace, HintKind::OneWrongPlace, HintKind::TwoWrongPlace,
       HintKind::NoneRight, HintKind::TwoWrongPlace}},
-    {Difficulty::Difficult, 3, "3-Digit Code", 856, "F68L86", "W7LEdZ0WabtY7iri",
+    {Difficulty::Difficult, 3, "3-Digit Code", 856, kDifficultyKeys[2].level, "W7LEdZ0WabtY7iri",
      {HintKind::OneRightPlace, HintKind::OneWrongPlace, HintKind::TwoWrongPlace,
       HintKind::NoneRight, HintKind::OneWrongPlace}},
-    {Difficulty::Insane, 4, "4-Digit Code", 617, "N73V86", "76QvUBPwclU2L7mE",
+    {Difficulty::Insane, 4, "4-Digit Code", 617, kDifficultyKeys[3].level, "76QvUBPwclU2L7mE",
      {HintKind::TwoRightPlace, HintKind::TwoRightPlace, HintKind::OneWrongPlace,
       HintKind::NoneRight, HintKind::TwoWrongPlace}},
 }};

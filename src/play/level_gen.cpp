@@ -164,19 +164,14 @@ std::optional<Puzzle> DecodeValue(std::string_view value, int codeLength) {
     if (codeLength < 1) return std::nullopt;
     const auto length = static_cast<std::size_t>(codeLength);
     if (value.size() != 6 * length * kTokenLength) return std::nullopt;
-    auto decode = [&](TokenTable table, std::size_t firstGroup, std::string& out) {
-        for (std::size_t g = firstGroup; g < firstGroup + length; ++g) {
-            const auto digit = TokenToDigit(table, value.substr(g * kTokenLength, kTokenLength));
-            if (!digit) return false;
-            out += *digit;
-        }
-        return true;
-    };
     Puzzle p;
-    if (!decode(TokenTable::Ans, 0, p.code)) return std::nullopt;
-    for (std::size_t k = 0; k < 5; ++k) {
-        if (!decode(kRowTables[k], (k + 1) * length, p.rows[k])) return std::nullopt;
-    }
+    bool whole = true;
+    DecodeLevelValue(value, length,
+                     [&](std::size_t row, std::size_t, const std::optional<std::string>& digit) {
+                         if (!digit) whole = false;
+                         else (row == 0 ? p.code : p.rows[row - 1]) += *digit;
+                     });
+    if (!whole) return std::nullopt;
     return p;
 }
 

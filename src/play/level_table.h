@@ -6,6 +6,8 @@
 // for the key, one for the code and one for each stored clue row. The board, the level
 // generator and the checker all go through these functions.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,30 @@ std::optional<std::string> DigitToToken(TokenTable table, std::string_view digit
 // Token to its one-character digit text; none for anything that is not one of the table's
 // ten tokens, compared exactly.
 std::optional<std::string> TokenToDigit(TokenTable table, std::string_view token);
+
+// The table of group `group` (from 0) of a level value for code length `length`: the code's
+// for the first `length` groups, then stored clue row 1's, row 2's, .. for `length` groups each.
+constexpr TokenTable ValueTable(std::size_t group, std::size_t length) {
+    constexpr TokenTable kRows[] = {TokenTable::Ans, TokenTable::Q1, TokenTable::Q2,
+                                    TokenTable::Q3,  TokenTable::Q4, TokenTable::Q5};
+    return kRows[std::min<std::size_t>(group / length, 5)];
+}
+
+// Reads a level value written for code length `length` (1 or more): six rows of `length`
+// groups, the code's digits (row 0) and then stored clue rows 1..5. Calls
+// `use(row, column, digit)` for each whole group of the first 6 x `length`, in order; `digit`
+// is none for a token that is not one of its table's ten. Groups past those are ignored.
+// Returns how many groups it read: 6 x `length`, or fewer when the value ends early.
+template <class Use>
+std::size_t DecodeLevelValue(std::string_view value, std::size_t length, Use&& use) {
+    const std::size_t groups = 6 * length;
+    std::size_t g = 0;
+    for (; g < groups && (g + 1) * kTokenLength <= value.size(); ++g) {
+        use(g / length, g % length,
+            TokenToDigit(ValueTable(g, length), value.substr(g * kTokenLength, kTokenLength)));
+    }
+    return g;
+}
 
 // The level key of a level number.
 std::string LevelKey(std::int32_t level);

@@ -11,6 +11,7 @@
 #include "play/test_touch.h"
 
 #include "platform/saturating.h"
+#include "play/difficulty.h"
 #include "record/saved_record.h"
 
 namespace zk {
@@ -22,8 +23,6 @@ namespace {
 constexpr float kPickUpDivisor = 1.538f;
 // An answer slot's drop box is the slot itself.
 constexpr float kDropFactor = 0.5f;
-// Touch points lie on the canvas plane.
-constexpr float kTouchDepth = 7.0f;
 // The dragged digit stays this far above the finger, so the finger does not hide it.
 constexpr float kDragLift = 50.0f;
 constexpr float kErrorSeconds = 2.0f;
@@ -36,6 +35,13 @@ constexpr int kInsaneCells[] = {1, 2, 3, 7, 11, 15, 19, 4, 8, 12, 16, 20,
                                 5, 6, 9, 10, 13, 14, 17, 18};
 
 const char* const kSlotNames[] = {"ImageA1", "ImageA2", "ImageA3", "ImageA4"};
+
+// The columns a touch may pick up from and the slots it may drop on: the difficulty's code
+// length. Before the first set-up (LevelOpt 0) the two of the smallest code.
+int TouchColumns(std::int32_t levelOpt) {
+    if (const DifficultyInfo* info = InfoOf(levelOpt)) return info->codeLength;
+    return levelOpt >= 4 ? 4 : 2;
+}
 
 std::string CellName(int n) {
     std::string name = "ImageQ";
@@ -71,13 +77,14 @@ void TestTouch::OnFrame() {
     if (hasGameStarted && Touches().TouchCount() > 0) {
         const Touch touch = Touches().GetTouch(0);
         if (touch.phase != TouchPhase::Stationary) {
-            touchPos = Vec3{touch.position.x, touch.position.y, kTouchDepth};
+            touchPos = Vec3{touch.position.x, touch.position.y, kCanvasDepth};
             switch (touch.phase) {
                 case TouchPhase::Began: {
                     Log().Log("Began");
+                    const int columns = TouchColumns(LevelOpt);
                     std::span<const int> cells = kBeginnerCells;
-                    if (LevelOpt >= 4) cells = kInsaneCells;
-                    else if (LevelOpt >= 2) cells = kThreeDigitCells;
+                    if (columns == 4) cells = kInsaneCells;
+                    else if (columns == 3) cells = kThreeDigitCells;
                     for (int n : cells) {
                         CheckTouch(touchPos, tQ[static_cast<std::size_t>(n - 1)].Text(), CellName(n));
                     }
@@ -86,14 +93,14 @@ void TestTouch::OnFrame() {
                 case TouchPhase::Moved:
                     if (cond1) {
                         Find(movedObj.value_or("")).SetWorldPosition(CameraView::ScreenToWorldPoint(
-                            Vec3{touch.position.x, touch.position.y + kDragLift, kTouchDepth}));
+                            Vec3{touch.position.x, touch.position.y + kDragLift, kCanvasDepth}));
                     }
                     break;
                 case TouchPhase::Ended:
                     if (cond1) {
                         Log().Log("Ended");
                         const ObjectRef cell = Find(movedObj.value_or(""));
-                        const int slots = LevelOpt >= 4 ? 4 : LevelOpt >= 2 ? 3 : 2;
+                        const int slots = TouchColumns(LevelOpt);
                         for (int s = 0; s < slots; ++s) CheckTouchEnd(touchPos, kSlotNames[s]);
                         Log().Log(PointText(movedObjVect));
                         cell.SetWorldPosition(CameraView::ScreenToWorldPoint(movedObjVect));
@@ -111,10 +118,9 @@ void TestTouch::OnFrame() {
     }
 
     // 3. Answer check.
-    int used = 0;
-    if (LevelOpt == 1) used = 2;
-    else if (LevelOpt == 2 || LevelOpt == 3) used = 3;
-    else if (LevelOpt == 4) used = 4;
+    // Only a difficulty's code is checked; any other LevelOpt checks nothing.
+    const DifficultyInfo* difficulty = InfoOf(LevelOpt);
+    const int used = difficulty != nullptr ? difficulty->codeLength : 0;
     if (used > 0) {
         const std::array<bool, 4> filled{cond11, cond12, cond13, cond14};
         bool complete = true;
@@ -177,8 +183,7 @@ void TestTouch::CheckTouch(const Vec3& touch, const std::optional<std::string>& 
     Log().Log(objectName + " : " + PointText(s));
     const float hw = cell.Width() / kPickUpDivisor;
     const float hh = cell.Height() / kPickUpDivisor;
-    const bool hit = touch.x >= s.x - hw && touch.x <= s.x + hw && touch.y >= s.y - hh &&
-                     touch.y <= s.y + hh;
+    const bool hit = InBox(Vec2{touch.x, touch.y}, s.x - hw, s.y - hh, s.x + hw, s.y + hh);
     if (!hit) return;
 
     Vec3 home = s;
@@ -192,7 +197,7 @@ void TestTouch::CheckTouch(const Vec3& touch, const std::optional<std::string>& 
         }
     }
     movedObjVect = home;
-    cell.SetWorldPosition(CameraView::ScreenToWorldPoint(Vec3{touch.x, touch.y, kTouchDepth}));
+    cell.SetWorldPosition(CameraView::ScreenToWorldPoint(Vec3{touch.x, touch.y, kCanvasDepth}));
     movedObj = objectName;
     movedObjText = digit;
     cond1 = true;
@@ -215,8 +220,7 @@ void TestTouch::CheckTouchEnd(const Vec3& touch, const std::string& slotName) {
     else if (slotName == kSlotNames[3]) flag = &cond14;
     const bool filled = flag != nullptr && *flag;
 
-    const bool inside = touch.x >= s.x - hw && touch.x <= s.x + hw && touch.y >= s.y - hh &&
-                        touch.y <= s.y + hh;
+    const bool inside = InBox(Vec2{touch.x, touch.y}, s.x - hw, s.y - hh, s.x + hw, s.y + hh);
     // One drop fills one slot: once the digit has landed, later slots are not touched.
     if (!inside || filled || flag == nullptr || !movedObjText) return;
 

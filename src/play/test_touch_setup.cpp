@@ -178,29 +178,15 @@ void TestTouch::SetUp(std::int32_t difficulty) {
         }
         const auto L = static_cast<std::size_t>(info->codeLength);
         std::array<std::optional<std::string>*, 4> code{&a11, &a12, &a13, &a14};
-        for (std::size_t g = 0; g < 6 * L; ++g) {
-            const std::size_t at = g * levels::kTokenLength;
-            if (value->size() < at + levels::kTokenLength) {
-                throw ResourceError("level " + std::to_string(n) + " of " +
-                                    std::string(info->tableResource) + " ends at group " +
-                                    std::to_string(g + 1) + " of " + std::to_string(6 * L));
-            }
-            const std::string token = value->substr(at, levels::kTokenLength);
-            if (g < L) {
-                *code[g] = CdCode1Ans(token);
-                continue;
-            }
-            const std::size_t row = (g - L) / L;  // stored clue row, from 0
-            const std::size_t column = (g - L) % L;
-            std::optional<std::string> digit;
-            switch (row) {
-                case 0: digit = CdCode1Q1(token); break;
-                case 1: digit = CdCode1Q2(token); break;
-                case 2: digit = CdCode1Q3(token); break;
-                case 3: digit = CdCode1Q4(token); break;
-                default: digit = CdCode1Q5(token); break;
-            }
-            tQ[4 * row + column].SetText(digit.value_or(""));
+        const std::size_t read = levels::DecodeLevelValue(
+            *value, L, [&](std::size_t row, std::size_t column, std::optional<std::string> digit) {
+                if (row == 0) *code[column] = std::move(digit);
+                else tQ[4 * (row - 1) + column].SetText(digit.value_or(""));
+            });
+        if (read < 6 * L) {
+            throw ResourceError("level " + std::to_string(n) + " of " +
+                                std::string(info->tableResource) + " ends at group " +
+                                std::to_string(read + 1) + " of " + std::to_string(6 * L));
         }
 
         const Layout& layout = L == 2 ? kLayoutA : L == 3 ? kLayoutB : kLayoutC;

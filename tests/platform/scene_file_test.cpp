@@ -75,6 +75,108 @@ TEST_F(SceneFileTest, BadScenesStopWithFileLineAndName) {
     }
 }
 
+TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+        std::string name;
+    };
+    const std::string head = "<scene name=\"S\">\n<object name=\"A\" text=\"x\"/>\n";
+    const std::string holder = "<component type=\"Holder\" on=\"A\">\n";
+    const Case cases[] = {
+        {"two objects of one name", head + "<object name=\"P\">\n<object name=\"A\"/></object></scene>",
+         "menu.xml:4", "\"A\""},
+        {"a field bound twice", head + holder + "<label field=\"label\" object=\"A\"/>\n<label field=\"label\" object=\"A\"/></component></scene>",
+         "menu.xml:5", "\"label\""},
+        {"two materials of one name", "<scene name=\"S\">\n<material name=\"m\" color=\"#FFFFFF\"/>\n<material name=\"m\" color=\"#000000\"/></scene>",
+         "menu.xml:3", "\"m\""},
+        {"two timelines of one name", head + "<timeline name=\"Pop\"/>\n<timeline name=\"Pop\"/></scene>",
+         "menu.xml:4", "\"Pop\""},
+        {"a misspelt object attribute", head + "<object name=\"B\" shwon=\"false\"/></scene>",
+         "menu.xml:3", "\"shwon\""},
+        {"an attribute written twice", head + "<object name=\"B\" x=\"1\" x=\"2\"/></scene>",
+         "menu.xml:3", "\"x\""},
+        {"a misspelt binding attribute", head + holder + "<label field=\"label\" objet=\"A\"/></component></scene>",
+         "menu.xml:4", "\"objet\""},
+        {"a misspelt action attribute", head + holder + "</component>\n<button object=\"A\"><call handler=\"Holder.Go\" onn=\"A\"/></button></scene>",
+         "menu.xml:5", "\"onn\""},
+        {"a misspelt track", head + "<timeline name=\"Pop\">\n<trak object=\"A\" property=\"alpha\"/></timeline></scene>",
+         "menu.xml:4", "<trak>"},
+        {"a style colour that is no colour", head + "<object name=\"B\" outline=\"blue\"/></scene>",
+         "menu.xml:3", "\"blue\""},
+        {"a style number that is no number", head + "<object name=\"B\" padding=\"8px\"/></scene>",
+         "menu.xml:3", "\"8px\""},
+        {"a vertical alignment that does not exist", head + "<object name=\"B\" valign=\"middle\"/></scene>",
+         "menu.xml:3", "\"middle\""},
+        {"a load of a scene that is not there", head + "<button object=\"A\">\n<load scene=\"Nowhere\"/></button></scene>",
+         "menu.xml:4", "\"Nowhere\""},
+        {"not a number: nan", head + "<object name=\"B\" x=\"nan\"/></scene>", "menu.xml:3", "\"nan\""},
+        {"not a number: inf", head + "<object name=\"B\" w=\"inf\"/></scene>", "menu.xml:3", "\"inf\""},
+        {"not a number: blanks", head + "<object name=\"B\" w=\" 4\"/></scene>", "menu.xml:3", "\" 4\""},
+        {"a number too large for the screen", head + "<object name=\"B\" h=\"1e300\"/></scene>",
+         "menu.xml:3", "\"1e300\""},
+        {"a number binding that is not finite", head + holder + "<number field=\"speed\" value=\"-inf\"/></component></scene>",
+         "menu.xml:4", "\"-inf\""},
+        {"a font too large", head + "<object name=\"B\" text=\"big\" font=\"100000\"/></scene>",
+         "menu.xml:3", "\"B\""},
+        {"a font too small", head + "<object name=\"B\" text=\"tiny\" font=\"0\"/></scene>",
+         "menu.xml:3", "\"B\""},
+    };
+    const auto scenes = [](std::string_view name) { return name == "HowToPlay"; };
+    for (const Case& c : cases) {
+        try {
+            ParseScene(c.text, "menu.xml", registry, platform.MakeServices(), scenes);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const SceneError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.line + ":"), std::string::npos) << c.what << ": " << m;
+            EXPECT_NE(m.find(c.name), std::string::npos) << c.what << ": " << m;
+        }
+    }
+    // The same scene with a load of a scene that is there loads.
+    EXPECT_NO_THROW(ParseScene(head + "<button object=\"A\"><load scene=\"HowToPlay\"/></button></scene>",
+                               "menu.xml", registry, platform.MakeServices(), scenes));
+}
+
+TEST_F(SceneFileTest, DeepNestingIsAnErrorAtItsLineNotAStackOverflow) {
+    // Within the limit loads; one level more fails at that object's line.
+    auto nested = [](int depth) {
+        std::string text = "<scene name=\"S\">";
+        for (int i = 1; i <= depth; ++i) text += "\n<object name=\"o" + std::to_string(i) + "\">";
+        for (int i = 1; i <= depth; ++i) text += "</object>";
+        return text + "</scene>";
+    };
+    EXPECT_EQ(Parse(nested(kMaxSceneDepth)).scene->objects.size(),
+              static_cast<std::size_t>(kMaxSceneDepth));
+    for (const int depth : {kMaxSceneDepth + 1, 20000}) {
+        try {
+            Parse(nested(depth));
+            ADD_FAILURE() << depth << " levels loaded";
+        } catch (const SceneError& e) {
+            const std::string m = e.what();
+            const std::string where = "menu.xml:" + std::to_string(kMaxSceneDepth + 2) + ":";
+            EXPECT_NE(m.find(where), std::string::npos) << m;
+            EXPECT_NE(m.find("\"o" + std::to_string(kMaxSceneDepth + 1) + "\""), std::string::npos) << m;
+        }
+    }
+}
+
+TEST_F(SceneFileTest, LineNumbersCountEveryKindOfLineBreak) {
+    // Lines are counted in the text as written, whatever pugixml does to \r\n inside values.
+    const std::string text =
+        "<scene name=\"S\">\r\n<object name=\"A\" text=\"one\r\ntwo\"/>\r\n\n"
+        "<object name=\"A\"/></scene>";
+    try {
+        Parse(text);
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("menu.xml:5: two objects named \"A\" (the first at line 2)"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(SceneFileTest, BindsFieldsAndKeepsUnknownAttributesForTheDrawer) {
     LoadedScene s = Parse(R"(<scene name="S">
       <timeline name="Pop" duration="1.5" wrap="hold"/>

@@ -20,7 +20,7 @@ struct Box {
     float y = 0.0f;
     float w = 0.0f;
     float h = 0.0f;
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool Contains(Vec2 p) const { return InBox(p, x, y, x + w, y + h); }
 };
 
 class LocalRewardedVideo;

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "platform/scene_file.h"
+#include "platform/text_number.h"
 
 namespace zk {
 
@@ -28,20 +31,27 @@ std::uint8_t Mul(std::uint8_t a, float f) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(a * f), 0L, 255L));
 }
 
-const std::string* StyleOf(const SceneObject& o, const char* key) {
-    auto it = o.style.find(key);
+// A style attribute the painter reads; only the declared ones (kStyleAttributes) compile, and
+// the loader has checked their values by kind.
+struct StyleKey {
+    consteval StyleKey(const char* key) : name(key) {  // NOLINT: implicit from a literal
+        if (!IsStyleAttribute(key)) throw "not a declared style attribute";
+    }
+    std::string_view name;
+};
+
+const std::string* StyleOf(const SceneObject& o, StyleKey key) {
+    auto it = o.style.find(key.name);
     return it == o.style.end() ? nullptr : &it->second;
 }
 
-float StyleNumber(const SceneObject& o, const char* key, float fallback) {
+float StyleNumber(const SceneObject& o, StyleKey key, float fallback) {
     const std::string* s = StyleOf(o, key);
     if (s == nullptr) return fallback;
-    char* end = nullptr;
-    const float v = std::strtof(s->c_str(), &end);
-    return end != s->c_str() ? v : fallback;
+    return static_cast<float>(ParseDecimal(*s).value_or(fallback));
 }
 
-bool StyleColor(const SceneObject& o, const char* key, Color& out) {
+bool StyleColor(const SceneObject& o, StyleKey key, Color& out) {
     const std::string* s = StyleOf(o, key);
     return s != nullptr && ParseColor(*s, out);
 }
@@ -84,7 +94,147 @@ void MixColor(std::uint64_t& h, Color c) {
         (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
 }
 
+// A label texture is at most this many output pixels wide and tall (renderers hold no larger
+// texture); a taller text keeps its first lines. Font sizes in output pixels stay within
+// 1 to kMaxFontPixels, whatever the canvas and the animation scale them by.
+constexpr int kMaxLabelSide = 4096;
+constexpr float kMaxFontPixels = 1024.0f;
+
+std::size_t NextCodePoint(const std::string& s, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(i + length, s.size());
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where wrapped text breaks, as SDL_ttf's wrapped rendering breaks it: after the last blank
+// before the wrap width, inside a word wider than the line, and at a line end. Each line is
+// measured on a piece of the text about twice what fits in a line, not on the rest of the
+// text as the library does, so the whole layout takes time linear in the text's length, not
+// quadratic. Lines are byte ranges of `text`.
+std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font,
+                                                            const std::string& text, int wrap) {
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    std::string piece;
+    const std::size_t n = text.size();
+    std::size_t at = 0;
+    do {
+        // The piece measured runs to the line end and takes the line end itself too: SDL_ttf
+        // measures across it, so a line that fits only up to its line end breaks at its last
+        // blank instead.
+        const std::size_t lineEnd = std::min(text.find_first_of("\r\n", at), n);
+        const std::size_t pieceEnd = std::min(lineEnd + 1, n);
+        // How many characters fit in the wrap width; no limit when the whole piece does.
+        int fit = std::numeric_limits<int>::max();
+        for (std::size_t length = 64;; length *= 2) {
+            std::size_t end = at;
+            int chars = 0;
+            while (end < pieceEnd && end - at < length) {
+                end = NextCodePoint(text, end);
+                ++chars;
+            }
+            piece.assign(text, at, end - at);
+            int extent = 0;
+            int count = 0;
+            if (TTF_MeasureUTF8(font, piece.c_str(), wrap, &extent, &count) != 0) count = chars;
+            if (count < chars) {
+                fit = std::max(count, 1);
+                break;
+            }
+            if (end >= pieceEnd) break;
+        }
+        std::size_t p = at;
+        std::size_t afterBlank = std::string::npos;
+        std::size_t end = std::string::npos;
+        int count = 0;
+        while (p < n) {
+            const char c = text[p];
+            p = NextCodePoint(text, p);
+            ++count;
+            if (IsBlank(c)) {
+                afterBlank = p;
+                if (c == '\n' || c == '\r') {
+                    end = p - 1;
+                    break;
+                }
+            }
+            if (count == fit) break;
+        }
+        const std::size_t next = afterBlank != std::string::npos && p < n ? afterBlank : p;
+        lines.emplace_back(at, end != std::string::npos ? end : next);
+        at = next;
+    } while (at < n);
+    return lines;
+}
+
 }  // namespace
+
+SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
+                               int align) {
+    const auto lines = BreakLines(font, text, wrap);
+    std::vector<std::string> texts;
+    std::vector<int> widths;
+    texts.reserve(lines.size());
+    int rowHeight = TTF_FontLineSkip(font);
+    int widest = 0;
+    for (const auto& [begin, end] : lines) {
+        texts.emplace_back(text, begin, end - begin);
+        int w = 0;
+        int h = 0;
+        if (!texts.back().empty() && TTF_SizeUTF8(font, texts.back().c_str(), &w, &h) == 0) {
+            rowHeight = std::max(rowHeight, h);
+        }
+        widths.push_back(w);
+        widest = std::max(widest, w);
+    }
+    if (widest == 0) return nullptr;
+    const int lineSkip = TTF_FontLineSkip(font);
+    // Like SDL_ttf: the wrap width, but a single left-aligned line only as wide as it is.
+    const int width = std::min(
+        lines.size() > 1 || align != TTF_WRAPPED_ALIGN_LEFT ? wrap : std::min(wrap, widest),
+        kMaxLabelSide);
+    const long fullHeight = rowHeight + static_cast<long>(lineSkip) * static_cast<long>(lines.size() - 1);
+    const int height = static_cast<int>(std::min<long>(fullHeight, kMaxLabelSide));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) return nullptr;
+    const std::uint32_t rgb = (std::uint32_t{fg.r} << 16) | (std::uint32_t{fg.g} << 8) | fg.b;
+    auto* dst = static_cast<std::uint32_t*>(out->pixels);
+    const int dstPitch = out->pitch / 4;
+    for (int y = 0; y < height; ++y) std::fill_n(dst + y * dstPitch, width, rgb);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const long top = static_cast<long>(i) * lineSkip;
+        if (top >= height) break;
+        if (widths[i] == 0) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, texts[i].c_str(), fg);
+        if (line == nullptr) continue;
+        SDL_Surface* argb = line->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? line
+                                : SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb != nullptr) {
+            const int left = align == TTF_WRAPPED_ALIGN_RIGHT    ? width - argb->w
+                             : align == TTF_WRAPPED_ALIGN_CENTER ? (width - argb->w + 1) / 2
+                                                                 : 0;
+            // Lines may overlap (a descender into the next line): keep the stronger coverage.
+            const auto* src = static_cast<const std::uint32_t*>(argb->pixels);
+            const int srcPitch = argb->pitch / 4;
+            for (int y = 0; y < argb->h; ++y) {
+                const long ty = top + y;
+                if (ty < 0 || ty >= height) continue;
+                for (int x = 0; x < argb->w; ++x) {
+                    const int tx = left + x;
+                    if (tx < 0 || tx >= width) continue;
+                    const std::uint32_t a = src[y * srcPitch + x] >> 24;
+                    std::uint32_t& d = dst[ty * dstPitch + tx];
+                    if (a > (d >> 24)) d = (a << 24) | rgb;
+                }
+            }
+            if (argb != line) SDL_FreeSurface(argb);
+        }
+        SDL_FreeSurface(line);
+    }
+    return out;
+}
 
 Letterbox Letterbox::Fit(int outputWidth, int outputHeight) {
     Letterbox b;
@@ -236,12 +386,10 @@ ScenePainter::LabelTexture& ScenePainter::Label(const void* owner, const std::st
     l = LabelTexture{text, px, color, bold, align, wrap, nullptr, 0, 0, paints_};
     TTF_Font* font = Font(px, bold);
     if (font == nullptr || text.empty()) return l;
-    TTF_SetFontWrappedAlign(font, align);
     // Drawn white and coloured at copy time would lose the font's own edge blending on dark
     // backgrounds; render in the label's colour instead.
     const SDL_Color fg{color.r, color.g, color.b, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), fg,
-                                                    static_cast<Uint32>(std::max(wrap, 0)));
+    SDL_Surface* s = RenderWrappedText(font, text, fg, std::max(wrap, 1), align);
     if (s == nullptr) return l;
     l.texture = SDL_CreateTextureFromSurface(renderer_, s);
     l.w = s->w;
@@ -256,10 +404,10 @@ void ScenePainter::DrawLabel(const void* owner, const std::string& text, const S
                              const TextStyle& style, float scale, float alpha, float padding) {
     if (text.empty()) return;
     const float s = box_.scale * scale;
-    const int px = std::max(1, static_cast<int>(std::lround(style.size * s)));
+    const int px = static_cast<int>(std::lround(std::clamp(style.size * s, 1.0f, kMaxFontPixels)));
     const SDL_Rect out = ToOutput(r);
-    const int pad = static_cast<int>(std::lround(padding * s));
-    const int wrap = std::max(1, out.w - 2 * pad);
+    const int pad = static_cast<int>(std::lround(std::clamp(padding * s, 0.0f, float{kMaxLabelSide})));
+    const int wrap = std::clamp(out.w - 2 * pad, 1, kMaxLabelSide);
     const int align = AlignCode(style.align);
     LabelTexture& l = Label(owner, text, px, style.color, style.bold, align, wrap);
     if (l.texture == nullptr) return;

@@ -9,7 +9,7 @@
 //   sprite             resources/images/NAME.svg or NAME.png, fitted into the rectangle
 //   text               the label, wrapped and aligned in the rectangle
 // An object's alpha multiplies down to its children. Extra scene attributes the painter reads
-// (SceneObject::style):
+// (SceneObject::style), declared in kStyleAttributes (scene.h) so the loader refuses others:
 //   outline="#RRGGBB" outline-width="3"  a border inside the rounded rectangle
 //   shadow="true"                        a soft drop shadow under the rectangle
 //   valign="top|center|bottom"           vertical placement of the text (default center)
@@ -40,7 +40,7 @@ struct ScreenRect {
     float y = 0.0f;  // bottom
     float w = 0.0f;
     float h = 0.0f;
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool Contains(Vec2 p) const { return InBox(p, x, y, x + w, y + h); }
 };
 
 // What the desktop services put on top of the scene: a covering video ad with its countdown
@@ -153,6 +153,13 @@ private:
     long paints_ = 0;
     long labelRenders_ = 0;
 };
+
+// Text wrapped to `wrap` output pixels exactly as SDL_ttf's wrapped rendering lays it out, but
+// in time linear in the text's length, in one ARGB8888 surface of colour `fg` (alpha is the
+// coverage) at most 4096 pixels a side (a taller text keeps its first lines). `align` is a
+// TTF_WRAPPED_ALIGN_* value. Null when nothing would be drawn; the caller frees the surface.
+SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
+                               int align);
 
 // Sets SDL's hints and initialises the libraries the painter needs (video when asked, fonts,
 // images). Safe to call again. Returns false with the reason in `error`.
