@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/software_screen.h"
 #include "record/saved_record.h"
+#include "record/shared_picture.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void BM_CaptureAndShare(benchmark::State& state) {
     ChallengeFrame f;
     for (auto _ : state) {
         const bool shared = zk::CaptureAndShare(f.screen, f.platform.cache, f.platform.share,
-                                                f.platform.log, [] {}, "Solve This If You Can",
-                                                "@Zerkamo4You - To my genius friends, Solve and open the Zerkamo");
+                                                f.platform.log, [] {}, zk::kPictureFileName,
+                                                zk::kChallengeSubject, zk::kChallengeText);
         if (!shared) state.SkipWithError("the picture was not shared");
     }
     state.counters["shares"] = static_cast<double>(f.platform.share.requests.size());
