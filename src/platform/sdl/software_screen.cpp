@@ -58,6 +58,7 @@ SoftwareScreen::SoftwareScreen(std::string imageDir) {
                                  SDL_GetError());
     }
     painter_ = std::make_unique<ScenePainter>(renderer_, std::move(imageDir));
+    painter_->SetSoftwareTarget(surface_);
     SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);
     SDL_RenderClear(renderer_);
 }
