@@ -9,8 +9,10 @@
 #include "app/registry.h"
 #include "platform/capture_share.h"
 #include "platform/headless/headless.h"
+#include "platform/png_encode.h"
 #include "platform/sdl/software_screen.h"
 #include "record/saved_record.h"
+#include "record/shared_picture.h"
 
 namespace {
 
@@ -39,13 +41,46 @@ void BM_CaptureAndShare(benchmark::State& state) {
     ChallengeFrame f;
     for (auto _ : state) {
         const bool shared = zk::CaptureAndShare(f.screen, f.platform.cache, f.platform.share,
-                                                f.platform.log, [] {}, "Solve This If You Can",
-                                                "@Zerkamo4You - To my genius friends, Solve and open the Zerkamo");
+                                                f.platform.log, [] {}, zk::kPictureFileName,
+                                                zk::kChallengeSubject, zk::kChallengeText);
         if (!shared) state.SkipWithError("the picture was not shared");
     }
     state.counters["shares"] = static_cast<double>(f.platform.share.requests.size());
 }
 BENCHMARK(BM_CaptureAndShare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Its parts: the frame read, the encoding, the file written (temporary name, flushed to the
+// disk, renamed).
+void BM_CaptureFrame(benchmark::State& state) {
+    ChallengeFrame f;
+    for (auto _ : state) benchmark::DoNotOptimize(f.screen.CaptureFrame());
+}
+BENCHMARK(BM_CaptureFrame)->Unit(benchmark::kMillisecond);
+
+void BM_EncodePicture(benchmark::State& state) {
+    ChallengeFrame f;
+    const zk::Image frame = *f.screen.CaptureFrame();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto png = zk::EncodeScreenPng(frame);
+        if (!png) state.SkipWithError("not encoded");
+        bytes = png ? png->size() : 0;
+    }
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WritePicture(benchmark::State& state) {
+    ChallengeFrame f;
+    const auto png = zk::EncodeScreenPng(*f.screen.CaptureFrame());
+    const std::string path = f.platform.cache.Join(f.platform.cache.TemporaryCachePath(),
+                                                   zk::kPictureFileName);
+    std::string error;
+    for (auto _ : state) {
+        if (!f.platform.cache.WriteAllBytes(path, *png, error)) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_WritePicture)->Unit(benchmark::kMillisecond);
 
 // For comparison: the whole tap on the challenge button, rebuilt level and drawing included.
 void BM_ChallengeButtonToShare(benchmark::State& state) {

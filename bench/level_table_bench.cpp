@@ -1,7 +1,10 @@
 // The level lookup against the parser alone. GameR1 loads and parses the whole table on every
-// call, so a lookup should cost little more than parsing the table's bytes.
+// call, so a lookup should cost little more than parsing the table's bytes. Both run with a
+// warm allocator, as in the game (see main).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +28,12 @@ std::string ReadTable() {
         std::string(ZK_RESOURCE_DIR) + "/levels/" + std::string(Beginner().tableResource) + ".xml",
         text);
     return text;
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // Hands out a copy of text read once: the lookup without the file system.
@@ -79,6 +88,7 @@ void BM_GameR1VsParse(benchmark::State& state) {
     std::vector<double> parse;
     std::vector<double> lookUp;
     using Clock = std::chrono::steady_clock;
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
@@ -100,6 +110,9 @@ void BM_GameR1VsParse(benchmark::State& state) {
     state.counters["parse_us"] = p;
     state.counters["GameR1_us"] = g;
     state.counters["ratio"] = g / p;
+    // Page faults per pair: about zero when neither side hands memory back to the system.
+    state.counters["faults"] = static_cast<double>(MinorFaults() - faultsBefore) /
+                               static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 }  // namespace
@@ -111,4 +124,16 @@ BENCHMARK(BM_GameR1)->Arg(999)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameR1InMemory)->Arg(999)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadTable)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // A warm allocator for both sides. By default glibc gives freed memory at the top of the
+    // heap back to the system, and a large block straight from mmap back at once; whichever
+    // side happens to free that way pays fresh page faults on every call, which a running
+    // game, whose heap stays grown, does not.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

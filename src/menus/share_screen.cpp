@@ -1,6 +1,7 @@
 #include "menus/share_screen.h"
 
 #include "platform/capture_share.h"
+#include "record/shared_picture.h"
 
 namespace zk {
 
@@ -27,8 +28,7 @@ TimedRoutine ShareScreen::TakeSSAndShare() {
                         BackBtn.Show();
                         dwnldTxt.Hide();
                     },
-                    "My Score of Zerkamo",
-                    "@Zerkamo4You This is my score in Zerkamo. What's your score.");
+                    kPictureFileName, kScoreSubject, kScoreText);
 }
 
 }  // namespace zk

@@ -10,7 +10,8 @@ namespace zk {
 namespace {
 
 // The picture's bytes written to `path`; the reason in `error` otherwise.
-bool WritePicture(ScreenGrab& grab, CacheFiles& cache, std::string& path, std::string& error) {
+bool WritePicture(ScreenGrab& grab, CacheFiles& cache, std::string_view fileName, std::string& path,
+                  std::string& error) {
     const int width = grab.ScreenWidth();
     const int height = grab.ScreenHeight();
     std::optional<Image> image = grab.CaptureFrame();
@@ -27,7 +28,7 @@ bool WritePicture(ScreenGrab& grab, CacheFiles& cache, std::string& path, std::s
                 " x " + std::to_string(height);
         return false;
     }
-    path = cache.Join(cache.TemporaryCachePath(), kPictureFileName);
+    path = cache.Join(cache.TemporaryCachePath(), fileName);
     std::optional<std::vector<std::uint8_t>> png = grab.EncodePng(*image);
     image.reset();  // the frame is not needed past the encoding
     if (!png || png->empty()) {
@@ -45,13 +46,13 @@ bool WritePicture(ScreenGrab& grab, CacheFiles& cache, std::string& path, std::s
 }  // namespace
 
 bool CaptureAndShare(ScreenGrab& grab, CacheFiles& cache, ShareSheet& share, DiagnosticLog& log,
-                     const std::function<void()>& restore, std::string_view subject,
-                     std::string_view text) {
+                     const std::function<void()>& restore, std::string_view fileName,
+                     std::string_view subject, std::string_view text) {
     std::string path;
     std::string error;
     bool written = false;
     try {
-        written = WritePicture(grab, cache, path, error);
+        written = WritePicture(grab, cache, fileName, path, error);
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -1,9 +1,8 @@
 #pragma once
 
-// A fast PNG encoder for screen frames: 24-bit RGB, every row filtered with Sub, compressed
-// with fixed-code deflate whose matches repeat the byte before or the row above. Screens are
-// mostly flat colour, so this stays small while taking a few milliseconds for a full frame,
-// where a general-purpose encoder takes tens.
+// The one PNG writer for screen pictures (libpng): 24-bit RGB, every row filtered with Sub,
+// fast zlib compression. Screens are mostly flat colour, which Sub turns into runs of zeros,
+// so the fastest level stays small.
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +12,8 @@
 
 namespace zk {
 
-// PNG bytes of a 24-bit RGB image; nullopt when the image is empty or its pixels do not match
-// its size.
+// PNG bytes of a 24-bit RGB image; nullopt when the image is empty, its pixels do not match
+// its size, or libpng fails.
 std::optional<std::vector<std::uint8_t>> EncodeScreenPng(const Image& image);
 
 }  // namespace zk

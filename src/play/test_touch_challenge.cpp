@@ -6,14 +6,9 @@
 
 #include "platform/capture_share.h"
 #include "play/test_touch.h"
+#include "record/shared_picture.h"
 
 namespace zk {
-
-namespace {
-constexpr std::string_view kChallengeSubject = "Solve This If You Can";
-constexpr std::string_view kChallengeText =
-    "@Zerkamo4You - To my genius friends, Solve and open the Zerkamo";
-}  // namespace
 
 void TestTouch::HintChallenge() {
     hintChallenge = true;
@@ -80,7 +75,7 @@ TimedRoutine TestTouch::ChallengeAndShare() {
                                      restored = true;
                                      restore();
                                  },
-                                 kChallengeSubject, kChallengeText);
+                                 kPictureFileName, kChallengeSubject, kChallengeText);
     } catch (const MissingReference& e) {
         // A service this front end lacks: the picture cannot be made, the screen still comes
         // back. A failing restore step is the scene's fault and ends the routine here.

@@ -54,7 +54,7 @@ protected:
 
     bool Run() {
         return CaptureAndShare(grab, cache, share, log, [this] { order.push_back("restore"); },
-                               "Subject", "Text");
+                               "shared img.png", "Subject", "Text");
     }
     std::string PicturePath() const { return (folder_ / "shared img.png").string(); }
     std::vector<char> Picture() const {

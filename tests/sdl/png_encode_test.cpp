@@ -1,10 +1,12 @@
-// The fast screen encoder, read back by SDL_image: every pixel must survive.
+// The screen picture writer, read back by SDL_image: every pixel must survive.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <random>
+#include <string>
 
 #include "platform/png_encode.h"
 
@@ -80,6 +82,37 @@ TEST(PngEncodeTest, AFlatScreenIsSmall) {
     ASSERT_TRUE(png.has_value());
     EXPECT_LT(png->size(), 20000u);
     EXPECT_TRUE(Decode(*png).rgb == img.rgb);
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t i) {
+    return (std::uint32_t{b[i]} << 24) | (std::uint32_t{b[i + 1]} << 16) |
+           (std::uint32_t{b[i + 2]} << 8) | b[i + 3];
+}
+
+// 24-bit RGB without alpha, and every row filtered with Sub (what keeps the fast level small).
+TEST(PngEncodeTest, RgbRowsFilteredWithSub) {
+    const Image img = Pattern(720, 1280, 5);
+    const auto png = EncodeScreenPng(img);
+    ASSERT_TRUE(png.has_value());
+    ASSERT_GT(png->size(), 33u);
+    EXPECT_EQ(std::string(png->begin() + 12, png->begin() + 16), "IHDR");
+    EXPECT_EQ((*png)[24], 8);  // bits per channel
+    EXPECT_EQ((*png)[25], 2);  // colour type: RGB
+    std::vector<std::uint8_t> deflated;
+    for (std::size_t at = 8; at + 8 <= png->size();) {
+        const std::uint32_t length = U32At(*png, at);
+        if (std::string(png->begin() + at + 4, png->begin() + at + 8) == "IDAT")
+            deflated.insert(deflated.end(), png->begin() + at + 8, png->begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    const std::size_t stride = 720 * 3 + 1;
+    std::vector<std::uint8_t> rows(stride * 1280);
+    uLongf size = rows.size();
+    ASSERT_EQ(uncompress(rows.data(), &size, deflated.data(), deflated.size()), Z_OK);
+    ASSERT_EQ(size, rows.size());
+    int notSub = 0;
+    for (std::size_t y = 0; y < 1280; ++y) notSub += rows[y * stride] != 1;
+    EXPECT_EQ(notSub, 0);
 }
 
 TEST(PngEncodeTest, RefusesAnImageThatDoesNotMatchItsSize) {

@@ -10,6 +10,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/scene_file.h"
 #include "platform/text_number.h"
 
@@ -168,6 +172,55 @@ std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font,
     return lines;
 }
 
+// The software renderer's blend of one colour over 0x00RRGGBB pixels: each channel becomes
+// c * a / 255 + d * (255 - a) / 255, both divided rounding down, and the unused top byte 0.
+class RowBlend {
+public:
+    RowBlend(Color color, std::uint8_t a) : inva_(255u - a) {
+        src_[0] = color.b * a / 255u;
+        src_[1] = color.g * a / 255u;
+        src_[2] = color.r * a / 255u;
+    }
+
+    void Apply(std::uint32_t* p, int n) const {
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at once in 16-bit lanes; v / 255 == (v + 1 + (v >> 8)) >> 8 for every
+        // v up to 255 * 255, so the result is exact.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi16(1);
+        const auto i = static_cast<short>(inva_);
+        const __m128i inva = _mm_setr_epi16(i, i, i, 0, i, i, i, 0);
+        const __m128i src = _mm_setr_epi16(
+            static_cast<short>(src_[0]), static_cast<short>(src_[1]), static_cast<short>(src_[2]),
+            0, static_cast<short>(src_[0]), static_cast<short>(src_[1]),
+            static_cast<short>(src_[2]), 0);
+        auto half = [&](__m128i d) {
+            const __m128i v = _mm_mullo_epi16(d, inva);
+            const __m128i q =
+                _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+            return _mm_add_epi16(q, src);
+        };
+        for (; x + 4 <= n; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+            const __m128i lo = half(_mm_unpacklo_epi8(d, zero));
+            const __m128i hi = half(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < n; ++x) {
+            const std::uint32_t d = p[x];
+            p[x] = (Channel(d >> 16, 2) << 16) | (Channel(d >> 8, 1) << 8) | Channel(d, 0);
+        }
+    }
+
+private:
+    std::uint32_t Channel(std::uint32_t d, int c) const { return src_[c] + inva_ * (d & 0xFFu) / 255u; }
+
+    unsigned inva_;
+    unsigned src_[3];
+};
+
 }  // namespace
 
 SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
@@ -325,6 +378,38 @@ SDL_Texture* ScenePainter::CornerTexture(int radius) {
     return t;
 }
 
+void ScenePainter::FillOutputRect(const SDL_Rect& r, Color color, std::uint8_t a) {
+    SDL_Surface* s = target_;
+    if (s == nullptr || s->format->format != SDL_PIXELFORMAT_RGB888) {
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
+    const SDL_Rect bounds{0, 0, s->w, s->h};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&r, &bounds, &clip)) return;
+    // What is queued lies under this rectangle.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
+    auto* rows = static_cast<std::uint8_t*>(s->pixels);
+    const std::uint32_t pixel = SDL_MapRGB(s->format, color.r, color.g, color.b);
+    const RowBlend blend(color, a);
+    for (int y = clip.y; y < clip.y + clip.h; ++y) {
+        auto* p =
+            reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * s->pitch) +
+            clip.x;
+        // Plain stores for an opaque fill: the renderer's own fill writes past the cache, and
+        // the blends and copies that follow would read every pixel back from memory.
+        if (a == 255)
+            std::fill(p, p + clip.w, pixel);
+        else
+            blend.Apply(p, clip.w);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
 void ScenePainter::FillOutputRounded(const SDL_Rect& r, int radius, Color color, float alpha) {
     if (r.w <= 0 || r.h <= 0) return;
     const std::uint8_t a = Mul(color.a, alpha);
@@ -334,17 +419,17 @@ void ScenePainter::FillOutputRounded(const SDL_Rect& r, int radius, Color color,
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
     SDL_Texture* corner = radius > 0 ? CornerTexture(radius) : nullptr;
     if (corner == nullptr) {
-        SDL_RenderFillRect(renderer_, &r);
+        FillOutputRect(r, color, a);
         return;
     }
     // Three rectangles that do not overlap (so a translucent fill stays even) and four corners.
     const SDL_Rect middle{r.x + radius, r.y, r.w - 2 * radius, r.h};
     const SDL_Rect left{r.x, r.y + radius, radius, r.h - 2 * radius};
     const SDL_Rect right{r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius};
-    if (middle.w > 0) SDL_RenderFillRect(renderer_, &middle);
+    if (middle.w > 0) FillOutputRect(middle, color, a);
     if (left.h > 0) {
-        SDL_RenderFillRect(renderer_, &left);
-        SDL_RenderFillRect(renderer_, &right);
+        FillOutputRect(left, color, a);
+        FillOutputRect(right, color, a);
     }
     SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(corner, a);

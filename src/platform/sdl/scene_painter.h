@@ -84,6 +84,11 @@ public:
     void SetLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& GetLetterbox() const { return box_; }
 
+    // The surface a software renderer draws into. Translucent rectangles are then blended on
+    // its pixels directly, with the renderer's own arithmetic (the same pixels), several times
+    // faster than the renderer's per-pixel blend: a full-screen dim is a million pixels.
+    void SetSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
+
     // Clears the output (navy bars outside the letterbox) and draws the scene.
     void Paint(const Scene& scene);
     void PaintOverlays(const Overlays& overlays);
@@ -125,6 +130,8 @@ private:
     void PaintObject(const SceneObject& o, float alpha);
     SDL_Rect ToOutput(const ScreenRect& r) const;
     void FillOutputRounded(const SDL_Rect& r, int radius, Color color, float alpha);
+    // One rectangle in the colour and blend mode already set; `a` is the colour's alpha.
+    void FillOutputRect(const SDL_Rect& r, Color color, std::uint8_t a);
     SDL_Texture* CornerTexture(int radius);
     TTF_Font* Font(int px, bool bold);
     // The cached texture of a text, made again when what it shows changes.
@@ -136,6 +143,7 @@ private:
     void EvictStale();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;
     std::string imageDir_;
     Letterbox box_;
     std::map<int, SDL_Texture*> corners_;

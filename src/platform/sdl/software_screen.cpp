@@ -1,68 +1,14 @@
 #include "platform/sdl/software_screen.h"
 
-#include "platform/png_encode.h"
-
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "platform/png_encode.h"
 
 namespace zk {
-
-namespace {
-
-// An SDL_RWops that appends what is written to a byte vector.
-struct VectorSink {
-    static SDL_RWops* Make(std::vector<std::uint8_t>* out) {
-        SDL_RWops* rw = SDL_AllocRW();
-        if (rw == nullptr) return nullptr;
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->hidden.unknown.data1 = out;
-        rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(Bytes(ctx).size()); };
-        rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
-            // libpng only asks where it is; an append-only sink is always at its end.
-            if (whence == RW_SEEK_CUR || whence == RW_SEEK_END)
-                return static_cast<Sint64>(Bytes(ctx).size());
-            return -1;
-        };
-        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
-            const auto* p = static_cast<const std::uint8_t*>(data);
-            Bytes(ctx).insert(Bytes(ctx).end(), p, p + size * num);
-            return num;
-        };
-        rw->close = [](SDL_RWops* ctx) -> int {
-            SDL_FreeRW(ctx);
-            return 0;
-        };
-        return rw;
-    }
-    static std::vector<std::uint8_t>& Bytes(SDL_RWops* ctx) {
-        return *static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-    }
-};
-
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> EncodeRgbPng(const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
-        return std::nullopt;
-    }
-    // A surface without an alpha mask makes SDL_image write plain RGB.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgb.data()),
-                                                        image.width, image.height, 24,
-                                                        image.width * 3, SDL_PIXELFORMAT_RGB24);
-    if (s == nullptr) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    SDL_RWops* sink = VectorSink::Make(&bytes);
-    const int rc = sink != nullptr ? IMG_SavePNG_RW(s, sink, 1) : -1;
-    SDL_FreeSurface(s);
-    if (rc != 0 || bytes.empty()) return std::nullopt;
-    return bytes;
-}
 
 Image ResizeImage(const Image& image, int width, int height) {
     if (image.width == width && image.height == height) return image;
@@ -112,6 +58,7 @@ SoftwareScreen::SoftwareScreen(std::string imageDir) {
                                  SDL_GetError());
     }
     painter_ = std::make_unique<ScenePainter>(renderer_, std::move(imageDir));
+    painter_->SetSoftwareTarget(surface_);
     SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);
     SDL_RenderClear(renderer_);
 }
@@ -148,7 +95,6 @@ std::optional<Image> SoftwareScreen::CaptureFrame() {
 }
 
 std::optional<std::vector<std::uint8_t>> SoftwareScreen::EncodePng(const Image& image) {
-    // Frames are mostly flat colour: the screen encoder is several times faster here.
     return EncodeScreenPng(image);
 }
 
@@ -161,7 +107,7 @@ bool SoftwareScreen::SavePng(const std::string& path, std::string* error) {
     const std::optional<Image> frame = CaptureFrame();
     if (!frame) return fail("cannot read the frame: " + std::string(SDL_GetError()));
     const auto png = EncodePng(*frame);
-    if (!png) return fail("cannot encode the PNG: " + std::string(SDL_GetError()));
+    if (!png) return fail("cannot encode the PNG");
     DirCacheFiles writer{std::string()};
     if (!writer.WriteAllBytes(path, *png, why)) return fail(why);
     return true;

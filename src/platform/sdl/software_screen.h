@@ -57,9 +57,6 @@ private:
     long frames_ = 0;
 };
 
-// PNG bytes of a 24-bit RGB image (no alpha channel); nullopt when it cannot be encoded.
-std::optional<std::vector<std::uint8_t>> EncodeRgbPng(const Image& image);
-
 // Scales an RGB image to the given size (smooth); the input when it already has that size.
 Image ResizeImage(const Image& image, int width, int height);
 

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/png_encode.h"
 #include "platform/sdl/ad_overlays.h"
 #include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/desktop_services.h"
@@ -62,7 +63,7 @@ public:
         return screen_->CaptureFrame();
     }
     std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) override {
-        return EncodeRgbPng(image);
+        return EncodeScreenPng(image);
     }
 
 private:
