@@ -47,13 +47,13 @@ std::optional<LocalTime> ParseClockText(const std::string& text) {
 std::string Usage() {
     return "usage: zerkamo [--scene NAME] [--record FILE] [--cache DIR] [--seed N] "
            "[--ads-offline]\n"
-           "               [--set NAME=VALUE]...\n"
+           "               [--log-stderr] [--set NAME=VALUE]...\n"
            "       zerkamo --headless [those options] [--dt SECONDS] [--clock \"MM/dd/yyyy "
            "HH:mm:ss\"]\n"
            "               [--frames N] [--screenshot FILE] [--script FILE|-]\n"
            "       zerkamo --version | --help\n"
            "script commands: frames N, wait SECONDS, tap NAME, drag NAME NAME, touch PHASE X Y,\n"
-           "                 print NAME, shown NAME, screenshot FILE, quit\n";
+           "                 print NAME, shown NAME, where NAME, screenshot FILE, quit\n";
 }
 
 namespace {
@@ -147,6 +147,7 @@ bool Flag(const std::string& a, CommandLine& out) {
     else if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--version") out.version = true;
     else if (a == "--ads-offline") out.adsOffline = true;
+    else if (a == "--log-stderr") out.logStderr = true;
     else return false;
     return true;
 }

@@ -2,7 +2,7 @@
 
 // The program's command line:
 //   zerkamo [--scene NAME] [--record FILE] [--cache DIR] [--seed N] [--ads-offline]
-//           [--set NAME=VALUE]...
+//           [--log-stderr] [--set NAME=VALUE]...
 //   zerkamo --headless ... [--dt SECONDS] [--clock "MM/dd/yyyy HH:mm:ss"] [--frames N]
 //           [--screenshot FILE] [--script FILE|-]
 
@@ -26,6 +26,7 @@ struct CommandLine {
     std::string cache;   // empty: $XDG_CACHE_HOME/zerkamo
     std::optional<std::uint64_t> seed;
     bool adsOffline = false;
+    bool logStderr = false;  // the log also writes to stderr
     std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
     // Headless only.
     double dt = 1.0 / 60.0;

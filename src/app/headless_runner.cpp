@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -45,6 +46,18 @@ std::string OneLine(const std::string& text) {
         else if (c != '\r')
             out += c;
     }
+    return out;
+}
+
+// A pixel number as touch reads it back: whole pixels without a fraction, else two decimals
+// at most.
+std::string PixelText(float v) {
+    const double rounded = std::round(static_cast<double>(v) * 100.0) / 100.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", rounded == 0.0 ? 0.0 : rounded);
+    std::string out(text);
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
     return out;
 }
 
@@ -96,6 +109,7 @@ std::string HeadlessRunner::Command(const std::string& line) {
         }
         if (cmd == "touch") return TouchCommand(w);
         if (cmd == "print" || cmd == "shown") return Inspect(w);
+        if (cmd == "where") return Where(w);
         if (cmd == "screenshot") return ScreenshotCommand(line);
         if (cmd == "quit") {
             if (auto e = Usage(w, 0, "quit"); !e.empty()) return e;
@@ -130,6 +144,16 @@ std::string HeadlessRunner::Inspect(const std::vector<std::string>& w) {
     if (o == nullptr) return "error: no object named \"" + w[1] + "\"";
     if (print) return o->label ? OneLine(o->label->text) : std::string();
     return o->ShownInHierarchy() ? "1" : "0";
+}
+
+std::string HeadlessRunner::Where(const std::vector<std::string>& w) {
+    if (auto e = Usage(w, 1, "where NAME"); !e.empty()) return e;
+    if (!GetEngine().HasScene()) return "error: no scene is loaded";
+    const TouchDriver::Place p = Touch().PlaceOf(w[1]);
+    // A hidden object takes no touch, so it has no place to touch.
+    if (!p.shown) return "error: \"" + w[1] + "\" is not shown";
+    return PixelText(p.center.x) + ' ' + PixelText(p.center.y) + ' ' + PixelText(p.size.x) + ' ' +
+           PixelText(p.size.y);
 }
 
 std::string HeadlessRunner::ScreenshotCommand(const std::string& line) {

@@ -10,6 +10,8 @@
 //   touch PHASE X Y     one frame with that touch             -> ok
 //   print NAME          the text of the object's label        -> the text (newlines as \n)
 //   shown NAME          whether it is shown in the hierarchy  -> 1 or 0
+//   where NAME          a shown object's centre and size, in  -> X Y W H
+//                       the pixels touch takes
 //   screenshot FILE     the last drawn frame as PNG           -> ok
 //   quit                stop reading                          -> bye
 // Blank lines and lines starting with # answer nothing. A bad command answers "error: ...".
@@ -35,6 +37,7 @@ public:
 private:
     std::string TouchCommand(const std::vector<std::string>& words);
     std::string Inspect(const std::vector<std::string>& words);  // print and shown
+    std::string Where(const std::vector<std::string>& words);
     std::string ScreenshotCommand(const std::string& line);
 };
 

@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     TemporaryFolder scratch;
     std::string recordPath = RecordPath(cl, scratch, error);
     if (recordPath.empty()) return Stop(error, window);
-    zk::FileLog log(zk::LogPathFor(recordPath));
+    zk::FileLog log(zk::LogPathFor(recordPath), cl.logStderr);
     std::unique_ptr<zk::SqliteSettings> settings;
     try {
         settings = std::make_unique<zk::SqliteSettings>(recordPath, &log);

@@ -1,12 +1,16 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 
 #include "app/app_config.h"
+#include "app/headless_runner.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
+#include "platform/scene_file.h"
 #include "platform/sdl/window_front.h"
+#include "record/saved_record.h"
 
 namespace zk {
 namespace {
@@ -87,6 +91,94 @@ TEST(WindowFront, SleepsWhileNothingMoves) {
         EXPECT_EQ(RunWindow(registry, setup), 0);
         EXPECT_GE(frames, 1) << c.scene;
         EXPECT_LE(frames, c.atMost) << c.scene << " ran frames while nothing moved";
+    }
+}
+
+struct BackdropCase {
+    const char* objects;
+    Color expected;
+};
+
+class Backdrop : public ::testing::TestWithParam<BackdropCase> {};
+
+TEST_P(Backdrop, IsTheFirstShownObjectThatCoversTheScreenWithAColour) {
+    const std::string text = std::string("<scene name=\"S\"><material name=\"m\" color=\"#137C8B\"/>") +
+                             GetParam().objects + "</scene>";
+    ComponentRegistry registry;
+    const LoadedScene loaded = ParseScene(text, "S.xml", registry, Services{});
+    EXPECT_EQ(BackdropColor(*loaded.scene), GetParam().expected);
+}
+
+constexpr Color kWine{0x8E, 0x2C, 0x48, 255};
+constexpr Color kTeal{0x13, 0x7C, 0x8B, 255};
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, Backdrop,
+    ::testing::Values(
+        BackdropCase{R"(<object name="B" canvas="screen" w="720" h="1280" color="#8E2C48"/>)", kWine},
+        BackdropCase{R"(<object name="B" canvas="screen" w="720" h="1280" material="m"/>)", kTeal},
+        // A hidden background, or one that leaves an edge uncovered, is not the backdrop.
+        BackdropCase{R"(<object name="A" canvas="screen" w="720" h="1280" color="#8E2C48" shown="false"/>
+                        <object name="B" canvas="screen" w="720" h="1280" material="m"/>)",
+                     kTeal},
+        BackdropCase{R"(<object name="A" canvas="screen" w="700" h="1280" color="#8E2C48"/>)",
+                     kBackdropFallback},
+        // A full-screen container without a colour is looked through.
+        BackdropCase{R"(<object name="A" canvas="screen" w="720" h="1280">
+                          <object name="B" w="720" h="1280" color="#8E2C48"/></object>)",
+                     kWine},
+        BackdropCase{R"(<object name="A" canvas="screen" w="0" h="0"/>)", kBackdropFallback}),
+    [](const ::testing::TestParamInfo<BackdropCase>& info) {
+        return "N" + std::to_string(info.index);
+    });
+
+// The colour the theme shop put on the game's background, read from a returning player's
+// record, is the bars' colour.
+TEST(Backdrop, IsThePlayersThemeColourOnTheGame) {
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    MemorySettings settings;
+    settings.SetInt(BeginnerTotalScoreKey, 0);
+    settings.SetInt(LivesKey, 3);
+    settings.SetInt(CoinsKey, 100);
+    settings.SetInt(ThemeKey, 7);
+    settings.SetString(Theme2C1ExpiryKey, "01/01/2099 00:00:00");
+    HeadlessSetup setup;
+    setup.settings = &settings;
+    setup.cacheDir = ::testing::TempDir() + "/zk-backdrop-cache";
+    HeadlessRunner runner(registry, setup);
+    runner.LoadScene("GameScreens");
+    runner.Frames(2);
+    EXPECT_EQ(BackdropColor(runner.GetEngine().CurrentScene()), kWine);
+}
+
+// In a window wider than the game the bars left and right take the colour; the game between
+// them is left as drawn.
+TEST(LetterboxBars, FillOnlyOutsideTheGame) {
+    struct Case {
+        int w, h;
+        SDL_Point bar1, bar2, inside;
+    };
+    for (const Case c : {Case{900, 900, {2, 450}, {897, 450}, {450, 450}},
+                         Case{720, 1600, {360, 2}, {360, 1597}, {360, 800}}}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        PaintLetterboxBars(renderer, Letterbox::Fit(c.w, c.h), kWine);
+        SDL_RenderPresent(renderer);
+        auto pixel = [&](SDL_Point p) {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + p.y * surface->pitch;
+            const std::uint8_t* px = row + p.x * 4;
+            return Color{px[0], px[1], px[2], 255};
+        };
+        EXPECT_EQ(pixel(c.bar1), kWine) << c.w << "x" << c.h;
+        EXPECT_EQ(pixel(c.bar2), kWine) << c.w << "x" << c.h;
+        EXPECT_EQ(pixel(c.inside), (Color{0, 0, 0, 255})) << c.w << "x" << c.h;
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
     }
 }
 

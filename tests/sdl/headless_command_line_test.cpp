@@ -70,6 +70,30 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_EQ(cl.settings[0].second, "https://x.example/a=b");
 }
 
+struct FlagCase {
+    std::vector<std::string> args;
+    bool logStderr;
+};
+
+class CommandLineLogStderr : public ::testing::TestWithParam<FlagCase> {};
+
+// The log writes to the terminal only when asked, in either front end.
+TEST_P(CommandLineLogStderr, IsSetOnlyByItsFlag) {
+    std::string error;
+    const CommandLine cl = Parse(GetParam().args, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(cl.logStderr, GetParam().logStderr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineLogStderr,
+                         ::testing::Values(FlagCase{{}, false}, FlagCase{{"--headless"}, false},
+                                           FlagCase{{"--log-stderr"}, true},
+                                           FlagCase{{"--headless", "--log-stderr"}, true},
+                                           FlagCase{{"--scene", "HowToPlay", "--log-stderr"}, true}),
+                         [](const ::testing::TestParamInfo<FlagCase>& info) {
+                             return "N" + std::to_string(info.index);
+                         });
+
 struct BadCase {
     std::vector<std::string> args;
     const char* mentions;
@@ -102,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--record", ""}, "--record needs a file name"},
                       BadCase{{"--cache", ""}, "--cache needs a folder"},
                       BadCase{{"--seed", "+4"}, "--seed"},
-                      BadCase{{"--headless", "--frames", "100000001"}, "--frames"}),
+                      BadCase{{"--headless", "--frames", "100000001"}, "--frames"},
+                      BadCase{{"--log-stderr=1"}, "unknown option \"--log-stderr=1\""}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         // The arguments in letters and digits, after the index that keeps names apart.
         std::string name = "N" + std::to_string(info.index);

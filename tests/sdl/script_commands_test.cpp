@@ -38,9 +38,16 @@ TEST_F(ScriptCommands, AnswerEachCommandWithOneLine) {
         {"shown Panel", "1"},
         {"shown Hidden", "0"},
         {"shown Cell", "1"},
+        {"where Cell", "210 780 100 100"},  // the panel's centre plus the cell's offset
+        {"where Background", "360 640 720 1280"},
+        {"where Hidden", "error: \"Hidden\" is not shown"},
+        {"where NoSuchThing", "error: no object named \"NoSuchThing\""},
+        {"where", "error: usage: where NAME"},
+        {"where Cell Slot", "error: usage: where NAME"},
         {"tap PlayButton", "ok"},  // its button hides the panel
         {"shown Panel", "0"},
         {"shown Cell", "0"},  // hidden with its parent
+        {"where Cell", "error: \"Cell\" is not shown"},
         {"frames 3", "ok"},
         {"wait 0.5", "ok"},
         {"touch began 360 140", "ok"},
@@ -66,6 +73,18 @@ TEST_F(ScriptCommands, AnswerEachCommandWithOneLine) {
     };
     for (const Exchange& e : script) EXPECT_EQ(runner_->Command(e.command), e.answer) << e.command;
     EXPECT_TRUE(runner_->QuitRequested());
+}
+
+// What where answers is where touch lands: a tap at its point presses the button.
+TEST_F(ScriptCommands, WhereGivesThePointTouchTakes) {
+    std::istringstream answer(runner_->Command("where PlayButton"));
+    std::string x, y, w, h;
+    answer >> x >> y >> w >> h;
+    EXPECT_EQ(w + " " + h, "240 90");
+    EXPECT_EQ(runner_->Command("touch began " + x + " " + y), "ok");
+    EXPECT_EQ(runner_->Command("touch ended " + x + " " + y), "ok");
+    EXPECT_EQ(runner_->Command("frames 1"), "ok");
+    EXPECT_EQ(runner_->Command("shown Panel"), "0");
 }
 
 TEST_F(ScriptCommands, WaitRunsGameTimeAtTheFixedFrameTime) {

@@ -226,11 +226,11 @@ HeadlessGame::HeadlessGame(HeadlessPlatform& platform, const ComponentRegistry& 
       host_(platform.MakeServices(), platform.events, *this, registry, std::move(sceneDir)),
       touches_(host_, platform.touch) {}
 
-Vec2 TouchDriver::CenterOf(std::string_view objectName) {
+TouchDriver::Place TouchDriver::PlaceOf(std::string_view objectName) {
     SceneObject* o = host_.GetEngine().CurrentScene().FindAny(objectName);
     if (o == nullptr) throw MissingReference("no object named \"" + std::string(objectName) + "\"");
     const Vec3 c = o->ScreenCenter();
-    return Vec2{c.x, c.y};
+    return Place{Vec2{c.x, c.y}, o->ScreenSize(), o->ShownInHierarchy()};
 }
 
 void TouchDriver::TouchFrame(TouchPhase phase, Vec2 at) {

@@ -241,9 +241,16 @@ public:
     // without it. Returns true when it took the touch.
     std::function<bool(TouchPhase phase, Vec2 at)> takes;
 
-    // Screen centre of a named object (shown or not); throws MissingReference when there is
-    // no scene or no such object.
-    Vec2 CenterOf(std::string_view objectName);
+    // Where a named object is on screen, in the pixels a touch takes: its centre and size.
+    struct Place {
+        Vec2 center;
+        Vec2 size;
+        bool shown = false;  // shown in the hierarchy
+    };
+    // Throws MissingReference when there is no scene or no such object (shown or not).
+    Place PlaceOf(std::string_view objectName);
+    // Screen centre of a named object (shown or not); throws as PlaceOf.
+    Vec2 CenterOf(std::string_view objectName) { return PlaceOf(objectName).center; }
     // One frame with this touch.
     void TouchFrame(TouchPhase phase, Vec2 at);
     // A press and release on the point over two frames, then one more frame.

@@ -20,6 +20,7 @@
 #include "platform/sdl/software_screen.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/touch_mapper.h"
+#include "platform/sdl/window_icon.h"
 
 namespace zk {
 
@@ -146,7 +147,10 @@ WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& s
           return &host_->GetEngine().CurrentScene();
       }),
       share_(log_),
-      app_(setup.version, log_) {}
+      app_(setup.version, log_) {
+    // A link that fails to open is told in the window, where a share's notice shows.
+    app_.ShowNoticesIn(&share_.Notices());
+}
 
 WindowFront::~WindowFront() {
     host_.reset();
@@ -173,6 +177,10 @@ bool WindowFront::Open() {
     if (window_ == nullptr) {
         Fatal(log_, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
         return false;
+    }
+    if (SDL_Surface* icon = zk::LoadWindowIcon()) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     renderer_ =
@@ -385,10 +393,46 @@ void WindowFront::Draw(const Scene& scene) {
     if (!redraw_.Due(FrameSignature(scene, overlays_))) return;
     painter_->Paint(scene);
     painter_->PaintOverlays(overlays_);
+    PaintLetterboxBars(renderer_, painter_->GetLetterbox(), BackdropColor(scene));
     drew_ = true;
 }
 
 }  // namespace
+
+Color BackdropColor(const Scene& scene) {
+    for (const auto& owned : scene.objects) {
+        const SceneObject& o = *owned;
+        if (!o.ShownInHierarchy()) continue;
+        const Vec3 c = o.ScreenCenter();
+        const Vec2 size = o.ScreenSize();
+        const bool covers = c.x - size.x / 2 <= 0 && c.x + size.x / 2 >= kScreenWidth &&
+                            c.y - size.y / 2 <= 0 && c.y + size.y / 2 >= kScreenHeight;
+        if (!covers) continue;
+        if (o.hasRenderer && o.material != nullptr) return o.material->color;
+        if (o.imageColor) return *o.imageColor;
+    }
+    return kBackdropFallback;
+}
+
+void PaintLetterboxBars(SDL_Renderer* renderer, const Letterbox& box, Color color) {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+    const int gameW = static_cast<int>(std::lround(kScreenWidth * box.scale));
+    const int gameH = static_cast<int>(std::lround(kScreenHeight * box.scale));
+    // Left and right, then top and bottom; whichever have room.
+    const SDL_Rect bars[] = {
+        {0, 0, box.offsetX, h},
+        {box.offsetX + gameW, 0, w - box.offsetX - gameW, h},
+        {0, 0, w, box.offsetY},
+        {0, box.offsetY + gameH, w, h - box.offsetY - gameH},
+    };
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
+    for (const SDL_Rect& r : bars) {
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
+    }
+}
 
 int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
     WindowFront front(registry, setup);

@@ -14,6 +14,7 @@
 #include "platform/component.h"
 #include "platform/services.h"
 #include "platform/sdl/desktop_basics.h"
+#include "platform/sdl/scene_painter.h"
 
 namespace zk {
 
@@ -26,6 +27,14 @@ struct WindowSetup : FrontEndSetup {
     double maxSeconds = 0.0;
     long* framesRun = nullptr;
 };
+
+// The colour around the game where the window is wider or taller than 720 x 1280: the scene's
+// background (the first shown object that covers the whole screen with a colour, as the theme
+// shop sets it), else the game's navy.
+inline constexpr Color kBackdropFallback{0x1B, 0x24, 0x40, 255};
+Color BackdropColor(const Scene& scene);
+// Fills the renderer's output outside the letterbox with that colour.
+void PaintLetterboxBars(SDL_Renderer* renderer, const Letterbox& box, Color color);
 
 // Runs until the window is closed or the game quits. Returns the process exit code; a
 // problem that stops the game is logged and shown in a message box.
