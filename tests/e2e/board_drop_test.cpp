@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../returning_player.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
 #include "record/saved_record.h"
@@ -23,13 +24,7 @@ struct Case {
 class BoardDrop : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        RegisterGameComponents(registry);
-        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
-        platform.memorySettings.SetInt(LivesKey, 3);
-        platform.memorySettings.SetInt(CoinsKey, 100);
-        game = std::make_unique<HeadlessGame>(platform, registry);
-        game->engine().LoadSceneNow("GameScreens");
-        game->Frames(2);
+        game = StartReturningPlayer(platform, registry, 100);
         game->Tap("PlayButton");
         game->Tap(std::string(GetParam().button) + "Button");
         ASSERT_TRUE(game->Shown("GameScreen"));

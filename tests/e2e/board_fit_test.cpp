@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../returning_player.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/software_screen.h"
@@ -33,12 +34,7 @@ struct Case {
 class BoardFit : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        RegisterGameComponents(registry);
-        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
-        platform.memorySettings.SetInt(LivesKey, 3);
-        game = std::make_unique<HeadlessGame>(platform, registry);
-        game->engine().LoadSceneNow("GameScreens");
-        game->Frames(2);
+        game = StartReturningPlayer(platform, registry, 100);
         game->Tap("PlayButton");
         // Another layout first, so the one under test replaces it.
         game->Tap(std::string(GetParam().columns == 2 ? "Insane" : "Beginner") + "Button");

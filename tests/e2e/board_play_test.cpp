@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../play/test_touch_probe.h"
+#include "../returning_player.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
 #include "record/saved_record.h"
@@ -23,15 +24,8 @@ struct Case {
 class BoardPlay : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        RegisterGameComponents(registry);
-        // A returning player: the menu writes no first-launch defaults over the record.
-        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
-        platform.memorySettings.SetInt(LivesKey, 3);
-        platform.memorySettings.SetInt(CoinsKey, 100);
         platform.memorySettings.SetInt(GetParam().counterKey, GetParam().level);
-        game = std::make_unique<HeadlessGame>(platform, registry);
-        game->engine().LoadSceneNow("GameScreens");
-        game->Frames(2);
+        game = StartReturningPlayer(platform, registry, 100);
         game->Tap("PlayButton");
         ASSERT_TRUE(game->Shown("DifficultyScreen"));
         game->Tap(std::string(GetParam().button) + "Button");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../returning_player.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
 #include "record/saved_record.h"
@@ -16,13 +17,7 @@ namespace {
 class ThemeShopPanels : public testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameComponents(registry);
-        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
-        platform.memorySettings.SetInt(CoinsKey, 300);
-        platform.memorySettings.SetInt(LivesKey, 3);
-        game = std::make_unique<HeadlessGame>(platform, registry);
-        game->engine().LoadSceneNow("GameScreens");
-        game->Frames(2);
+        game = StartReturningPlayer(platform, registry, 300);
         game->Tap("ThemesButton");
         ASSERT_TRUE(game->Shown("ThemeShop"));
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../returning_player.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
 #include "record/saved_record.h"
@@ -21,14 +22,7 @@ inline std::string CellName(int n) {
 class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameComponents(registry);
-        // A returning player: the menu writes no first-launch defaults over the record.
-        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
-        platform.memorySettings.SetInt(LivesKey, 3);
-        platform.memorySettings.SetInt(CoinsKey, 100);
-        game = std::make_unique<HeadlessGame>(platform, registry);
-        game->engine().LoadSceneNow("GameScreens");
-        game->Frames(1);
+        game = StartReturningPlayer(platform, registry, 100, 1);
         board = game->engine().Find<TestTouch>("TestTouch");
         ASSERT_NE(board, nullptr);
         probe = std::make_unique<TestTouchProbe>(*board);

@@ -1,0 +1,28 @@
+#pragma once
+
+// The real start scene as a returning player meets it.
+
+#include <memory>
+
+#include "app/registry.h"
+#include "platform/headless/headless.h"
+#include "record/saved_record.h"
+
+namespace zk {
+
+// The record already holds the first-launch marker, so the menu writes no defaults over what
+// the test put there; lives are full and the balance is `coins`.
+inline std::unique_ptr<HeadlessGame> StartReturningPlayer(HeadlessPlatform& platform,
+                                                          ComponentRegistry& registry, int coins,
+                                                          int frames = 2) {
+    RegisterGameComponents(registry);
+    platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
+    platform.memorySettings.SetInt(LivesKey, 3);
+    platform.memorySettings.SetInt(CoinsKey, coins);
+    auto game = std::make_unique<HeadlessGame>(platform, registry);
+    game->engine().LoadSceneNow("GameScreens");
+    game->Frames(frames);
+    return game;
+}
+
+}  // namespace zk
