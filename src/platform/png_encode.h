@@ -1,8 +1,9 @@
 #pragma once
 
 // The one PNG writer for screen pictures (libpng): 24-bit RGB, every row filtered with Sub,
-// fast zlib compression. Screens are mostly flat colour, which Sub turns into runs of zeros,
-// so the fastest level stays small.
+// fast zlib compression, the rows compressed in bands on several threads into one stream.
+// Screens are mostly flat colour, which Sub turns into runs of zeros, so the fastest level
+// stays small.
 
 #include <cstdint>
 #include <optional>

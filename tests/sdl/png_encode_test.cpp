@@ -115,6 +115,44 @@ TEST(PngEncodeTest, RgbRowsFilteredWithSub) {
     EXPECT_EQ(notSub, 0);
 }
 
+// The rows are compressed in bands on several threads and joined into one zlib stream: the
+// joins, the checksum and bands of a row or none must all hold, for any size.
+TEST(PngEncodeTest, EverySizeIsOneStreamOfSubRows) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{33, 7}, std::pair{2, 9},
+                        std::pair{721, 13}, std::pair{719, 1281}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const Image img = Pattern(w, h, static_cast<std::uint32_t>(w + h));
+        const auto png = EncodeScreenPng(img);
+        ASSERT_TRUE(png.has_value());
+        EXPECT_EQ(std::string(png->end() - 8, png->end() - 4), "IEND");
+        const Image back = Decode(*png);
+        ASSERT_EQ(back.width, w) << IMG_GetError();
+        ASSERT_EQ(back.height, h);
+        EXPECT_TRUE(back.rgb == img.rgb);
+
+        std::vector<std::uint8_t> deflated;
+        for (std::size_t at = 8; at + 12 <= png->size();) {
+            const std::uint32_t length = U32At(*png, at);
+            ASSERT_LE(at + 12 + length, png->size());
+            const std::string type(png->begin() + at + 4, png->begin() + at + 8);
+            EXPECT_EQ(crc32(crc32(0, nullptr, 0), png->data() + at + 4, length + 4),
+                      U32At(*png, at + 8 + length)) << type;
+            if (type == "IDAT")
+                deflated.insert(deflated.end(), png->begin() + at + 8, png->begin() + at + 8 + length);
+            at += 12 + length;
+        }
+        const std::size_t stride = static_cast<std::size_t>(w) * 3 + 1;
+        std::vector<std::uint8_t> rows(stride * h + 1);  // one spare: nothing may follow
+        uLongf size = rows.size();
+        // uncompress checks the Adler-32 at the end of the stream too.
+        ASSERT_EQ(uncompress(rows.data(), &size, deflated.data(), deflated.size()), Z_OK);
+        ASSERT_EQ(size, stride * h);
+        int notSub = 0;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y) notSub += rows[y * stride] != 1;
+        EXPECT_EQ(notSub, 0);
+    }
+}
+
 TEST(PngEncodeTest, RefusesAnImageThatDoesNotMatchItsSize) {
     Image img;
     img.width = 4;
