@@ -40,9 +40,9 @@ struct ChallengeFrame {
 void BM_CaptureAndShare(benchmark::State& state) {
     ChallengeFrame f;
     for (auto _ : state) {
-        const bool shared = zk::CaptureAndShare(f.screen, f.platform.cache, f.platform.share,
-                                                f.platform.log, [] {}, zk::kPictureFileName,
-                                                zk::kChallengeSubject, zk::kChallengeText);
+        const bool shared = zk::CaptureAndShare(
+            f.screen, f.platform.cache, f.platform.share, f.platform.log, [] {},
+            zk::kPictureFileName, zk::kChallengeSubject, zk::kChallengeText);
         if (!shared) state.SkipWithError("the picture was not shared");
     }
     state.counters["shares"] = static_cast<double>(f.platform.share.requests.size());
@@ -73,8 +73,8 @@ BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_WritePicture(benchmark::State& state) {
     ChallengeFrame f;
     const auto png = zk::EncodeScreenPng(*f.screen.CaptureFrame());
-    const std::string path = f.platform.cache.Join(f.platform.cache.TemporaryCachePath(),
-                                                   zk::kPictureFileName);
+    const std::string path =
+        f.platform.cache.Join(f.platform.cache.TemporaryCachePath(), zk::kPictureFileName);
     std::string error;
     for (auto _ : state) {
         if (!f.platform.cache.WriteAllBytes(path, *png, error)) state.SkipWithError(error.c_str());

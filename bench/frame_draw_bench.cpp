@@ -17,10 +17,9 @@ namespace {
 
 // The screens and panels of the start scene, each a full-screen object.
 const char* const kScreens[] = {
-    "MainMenu",     "DifficultyScreen", "GameScreen",      "NoLives",
-    "HintResultScreen", "EndGameSuccess", "EndGameFailure", "HintOffer",
-    "MessageScreen", "WelcomeScreen",   "ScoreBoard",      "ThemeShop",
-    "LivesMessage", "RewardMessage",
+    "MainMenu",       "DifficultyScreen", "GameScreen",   "NoLives",       "HintResultScreen",
+    "EndGameSuccess", "EndGameFailure",   "HintOffer",    "MessageScreen", "WelcomeScreen",
+    "ScoreBoard",     "ThemeShop",        "LivesMessage", "RewardMessage",
 };
 
 struct Fixture {
@@ -141,13 +140,10 @@ void BM_DrawPanelOverBoard(benchmark::State& state, const char* panel) {
 }
 BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, HintResult, "HintResultScreen")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, Success, "EndGameSuccess")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, Failure, "EndGameFailure")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, Success, "EndGameSuccess")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, Failure, "EndGameFailure")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, HintOffer, "HintOffer")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, Message, "MessageScreen")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, Message, "MessageScreen")->Unit(benchmark::kMillisecond);
 
 // Out of lives a minute ago: a difficulty button opens the lives panel over the difficulty
 // screen, its countdown ticking.

@@ -20,13 +20,14 @@ std::string SceneWith200Objects() {
     for (int i = 0; i < 20; ++i) {
         s += "<object name=\"Row" + std::to_string(i) + "\" y=\"" + std::to_string(i * 40) + "\">";
         for (int j = 0; j < 9; ++j) {
-            s += "<object name=\"Cell" + std::to_string(i) + "_" + std::to_string(j) +
-                 "\" x=\"" + std::to_string(j * 60) + "\" w=\"50\" h=\"50\" color=\"#FFFFFF\" text=\"1\"/>";
+            s += "<object name=\"Cell" + std::to_string(i) + "_" + std::to_string(j) + "\" x=\"" +
+                 std::to_string(j * 60) + "\" w=\"50\" h=\"50\" color=\"#FFFFFF\" text=\"1\"/>";
         }
         s += "</object>";
     }
     s += "</object>";
-    for (int i = 0; i < 10; ++i) s += "<component type=\"Idle\" on=\"Row" + std::to_string(i) + "\"/>";
+    for (int i = 0; i < 10; ++i)
+        s += "<component type=\"Idle\" on=\"Row" + std::to_string(i) + "\"/>";
     return s + "</scene>";
 }
 

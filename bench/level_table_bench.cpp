@@ -111,8 +111,9 @@ void BM_GameR1VsParse(benchmark::State& state) {
     state.counters["GameR1_us"] = g;
     state.counters["ratio"] = g / p;
     // Page faults per pair: about zero when neither side hands memory back to the system.
-    state.counters["faults"] = static_cast<double>(MinorFaults() - faultsBefore) /
-                               static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["faults"] =
+        static_cast<double>(MinorFaults() - faultsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 }  // namespace

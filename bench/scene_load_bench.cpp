@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
-
 #include <string>
 
 #include "app/registry.h"
@@ -53,8 +52,8 @@ void BM_PugixmlParseGenerated(benchmark::State& state) {
     const std::string& text = Generated();
     for (auto _ : state) {
         pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                 pugi::encoding_utf8));
+        benchmark::DoNotOptimize(
+            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -102,8 +101,8 @@ void BM_PugixmlParseGameScreens(benchmark::State& state) {
     }
     for (auto _ : state) {
         pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                 pugi::encoding_utf8));
+        benchmark::DoNotOptimize(
+            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
     }
 }
 BENCHMARK(BM_PugixmlParseGameScreens)->Unit(benchmark::kMicrosecond);

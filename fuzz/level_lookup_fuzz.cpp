@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t read = zk::levels::DecodeLevelValue(
                 *value, length,
                 [&](std::size_t row, std::size_t column, const std::optional<std::string>& digit) {
-                    if (row > 5 || column >= length || (digit && digit->size() != 1)) __builtin_trap();
+                    if (row > 5 || column >= length || (digit && digit->size() != 1))
+                        __builtin_trap();
                 });
-            if (read > 6 * length || read * zk::levels::kTokenLength > value->size()) __builtin_trap();
+            if (read > 6 * length || read * zk::levels::kTokenLength > value->size())
+                __builtin_trap();
         }
     } catch (const zk::ResourceError&) {
         // A table that cannot be read: the board's handler ends, the game goes on.

@@ -28,8 +28,10 @@ std::optional<LocalTime> ParseClockText(const std::string& text) {
     std::size_t at = 0;
     for (const Field& f : fields) {
         std::size_t end = at;
-        while (end < text.size() && end - at < f.width && text[end] >= '0' && text[end] <= '9') ++end;
-        const std::optional<std::int64_t> n = ParseInteger(std::string_view(text).substr(at, end - at));
+        while (end < text.size() && end - at < f.width && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        const std::optional<std::int64_t> n =
+            ParseInteger(std::string_view(text).substr(at, end - at));
         if (!n) return std::nullopt;
         *f.value = static_cast<int>(*n);
         if (f.after == '\0') {
@@ -83,14 +85,16 @@ bool CacheOption(const std::string& v, CommandLine& out, std::string& error) {
 
 bool SeedOption(const std::string& v, CommandLine& out, std::string& error) {
     const std::optional<std::int64_t> n = ParseInteger(v);
-    if (!n || *n < 0) return Fail(error, "--seed needs a whole number of 0 or more, not \"" + v + "\"");
+    if (!n || *n < 0)
+        return Fail(error, "--seed needs a whole number of 0 or more, not \"" + v + "\"");
     out.seed = static_cast<std::uint64_t>(*n);
     return true;
 }
 
 bool SetOption(const std::string& v, CommandLine& out, std::string& error) {
     const auto eq = v.find('=');
-    if (eq == std::string::npos || eq == 0) return Fail(error, "--set needs NAME=VALUE, not \"" + v + "\"");
+    if (eq == std::string::npos || eq == 0)
+        return Fail(error, "--set needs NAME=VALUE, not \"" + v + "\"");
     out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     return true;
 }
@@ -134,21 +138,32 @@ struct ValueOptionEntry {
 };
 
 constexpr ValueOptionEntry kValueOptions[] = {
-    {"--scene", SceneOption, false},           {"--record", RecordOption, false},
-    {"--cache", CacheOption, false},           {"--seed", SeedOption, false},
-    {"--set", SetOption, false},               {"--dt", DtOption, true},
-    {"--clock", ClockOption, true},            {"--frames", FramesOption, true},
-    {"--screenshot", ScreenshotOption, true},  {"--script", ScriptOption, true},
+    {"--scene", SceneOption, false},
+    {"--record", RecordOption, false},
+    {"--cache", CacheOption, false},
+    {"--seed", SeedOption, false},
+    {"--set", SetOption, false},
+    {"--dt", DtOption, true},
+    {"--clock", ClockOption, true},
+    {"--frames", FramesOption, true},
+    {"--screenshot", ScreenshotOption, true},
+    {"--script", ScriptOption, true},
 };
 
 // A flag without a value; false when `a` is none.
 bool Flag(const std::string& a, CommandLine& out) {
-    if (a == "--headless") out.headless = true;
-    else if (a == "--help" || a == "-h") out.help = true;
-    else if (a == "--version") out.version = true;
-    else if (a == "--ads-offline") out.adsOffline = true;
-    else if (a == "--log-stderr") out.logStderr = true;
-    else return false;
+    if (a == "--headless")
+        out.headless = true;
+    else if (a == "--help" || a == "-h")
+        out.help = true;
+    else if (a == "--version")
+        out.version = true;
+    else if (a == "--ads-offline")
+        out.adsOffline = true;
+    else if (a == "--log-stderr")
+        out.logStderr = true;
+    else
+        return false;
     return true;
 }
 

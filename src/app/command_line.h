@@ -26,7 +26,7 @@ struct CommandLine {
     std::string cache;   // empty: $XDG_CACHE_HOME/zerkamo
     std::optional<std::uint64_t> seed;
     bool adsOffline = false;
-    bool logStderr = false;  // the log also writes to stderr
+    bool logStderr = false;                                     // the log also writes to stderr
     std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
     // Headless only.
     double dt = 1.0 / 60.0;

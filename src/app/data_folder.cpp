@@ -31,7 +31,8 @@ std::string DataFolder(const char* xdgDataHome, const char* home) {
 std::string PlayerRecordPath(std::string& error) {
     const std::string folder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty()) {
-        error = "no folder for the saved record: neither XDG_DATA_HOME nor HOME is an absolute path";
+        error =
+            "no folder for the saved record: neither XDG_DATA_HOME nor HOME is an absolute path";
         return std::string();
     }
     std::error_code ec;

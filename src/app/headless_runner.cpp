@@ -85,7 +85,8 @@ std::string HeadlessRunner::Command(const std::string& line) {
         if (cmd == "frames") {
             if (auto e = Usage(w, 1, "frames N"); !e.empty()) return e;
             int n = 0;
-            if (!ToCount(w[1], n)) return "error: frames needs a whole number, not \"" + w[1] + "\"";
+            if (!ToCount(w[1], n))
+                return "error: frames needs a whole number, not \"" + w[1] + "\"";
             Frames(n);
             return "ok";
         }

@@ -1,7 +1,6 @@
 // zerkamo: the game in a window, or headless for tests and screenshots (see Usage()).
 
 #include <SDL.h>
-
 #include <stdlib.h>
 
 #include <cstdio>

@@ -88,9 +88,8 @@ void MoveByTouch::CheckTouchEnd(const std::string& movedObj1, float w1, float h1
         UiText* label;
         bool* filled;
     };
-    const std::array<Slot, 3> slots{{{"ImageA1", &HA1, &condA1},
-                                     {"ImageA2", &HA2, &condA2},
-                                     {"ImageA3", &HA3, &condA3}}};
+    const std::array<Slot, 3> slots{
+        {{"ImageA1", &HA1, &condA1}, {"ImageA2", &HA2, &condA2}, {"ImageA3", &HA3, &condA3}}};
     for (const Slot& slot : slots) {
         const Vec3 p = Find(slot.name).WorldPosition();
         if (InBox(p.x, p.y, at.x, at.y, w1, h1) && !*slot.filled) {

@@ -34,13 +34,13 @@ private:
     UiText HA1, HA2, HA3;       // the digits shown in ImageA1..ImageA3
 
     // --- state ---
-    float widthImage = 0.0f;   // half width of the hit box, pixels
-    float heightImage = 0.0f;  // half height of the hit box, pixels
-    bool cond1 = false;        // a drag is under way
+    float widthImage = 0.0f;                              // half width of the hit box, pixels
+    float heightImage = 0.0f;                             // half height of the hit box, pixels
+    bool cond1 = false;                                   // a drag is under way
     bool condA1 = false, condA2 = false, condA3 = false;  // answer slot filled
-    std::string movedObj;      // empty while nothing is dragged
+    std::string movedObj;                                 // empty while nothing is dragged
     std::string movedText;
-    Vec3 movedObjVector;       // where the dragged image was picked up
+    Vec3 movedObjVector;  // where the dragged image was picked up
 };
 
 }  // namespace zk

@@ -22,13 +22,14 @@ void ShareScreen::ClickToShare() {
 TimedRoutine ShareScreen::TakeSSAndShare() {
     co_await WaitForEndOfFrame{};
     // A failure is logged by the procedure; the buttons come back either way.
-    CaptureAndShare(Grab(), Cache(), Share(), Log(),
-                    [this] {
-                        shareBtn.Show();
-                        BackBtn.Show();
-                        dwnldTxt.Hide();
-                    },
-                    kPictureFileName, kScoreSubject, kScoreText);
+    CaptureAndShare(
+        Grab(), Cache(), Share(), Log(),
+        [this] {
+            shareBtn.Show();
+            BackBtn.Show();
+            dwnldTxt.Hide();
+        },
+        kPictureFileName, kScoreSubject, kScoreText);
 }
 
 }  // namespace zk

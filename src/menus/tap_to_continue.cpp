@@ -64,7 +64,8 @@ void TapToContinue::DisplayScreen() {
     const ObjectRef* shownPart = partOfStep[static_cast<std::size_t>(sequence - 1)];
     backBtn.SetShown(sequence != 1);
     fwdBtn.SetShown(sequence != 8);
-    for (const ObjectRef* part : {&Q1Obj, &AnswerObj, &ResetBtn, &Life, &Coins, &Lvl, &Timer, &Hint}) {
+    for (const ObjectRef* part :
+         {&Q1Obj, &AnswerObj, &ResetBtn, &Life, &Coins, &Lvl, &Timer, &Hint}) {
         part->SetShown(part == shownPart);
     }
     for (std::size_t i = 0; i < TextBox.size(); ++i) {

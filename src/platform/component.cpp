@@ -23,9 +23,7 @@ StoredSettings& SceneComponent::Settings() const {
     return Need(engine_->Platform().settings, "stored settings");
 }
 Clock& SceneComponent::LocalClock() const { return Need(engine_->Platform().clock, "clock"); }
-RandomSource& SceneComponent::Random() const {
-    return Need(engine_->Platform().random, "random");
-}
+RandomSource& SceneComponent::Random() const { return Need(engine_->Platform().random, "random"); }
 TextResources& SceneComponent::Resources() const {
     return Need(engine_->Platform().resources, "text resources");
 }

@@ -112,14 +112,12 @@ public:
     explicit Fields(ComponentType& type) : type_(type) {}
 
     void Label(const std::string& name, UiText T::*member) {
-        Add(name, FieldTarget::Kind::Label, [member](T& c, const FieldTarget& t) {
-            c.*member = UiText(t.object, t.what);
-        });
+        Add(name, FieldTarget::Kind::Label,
+            [member](T& c, const FieldTarget& t) { c.*member = UiText(t.object, t.what); });
     }
     void Object(const std::string& name, ObjectRef T::*member) {
-        Add(name, FieldTarget::Kind::Object, [member](T& c, const FieldTarget& t) {
-            c.*member = ObjectRef(t.object, t.what);
-        });
+        Add(name, FieldTarget::Kind::Object,
+            [member](T& c, const FieldTarget& t) { c.*member = ObjectRef(t.object, t.what); });
     }
     // One element of an array of labels or objects (numbered families like tQ01..tQ20).
     template <std::size_t N>
@@ -135,15 +133,15 @@ public:
         });
     }
     template <std::size_t N>
-    void Material(const std::string& name, std::array<MaterialRef, N> T::*member, std::size_t index) {
+    void Material(const std::string& name, std::array<MaterialRef, N> T::*member,
+                  std::size_t index) {
         Add(name, FieldTarget::Kind::Material, [member, index](T& c, const FieldTarget& t) {
             (c.*member).at(index) = MaterialRef(t.material, t.what);
         });
     }
     void Material(const std::string& name, MaterialRef T::*member) {
-        Add(name, FieldTarget::Kind::Material, [member](T& c, const FieldTarget& t) {
-            c.*member = MaterialRef(t.material, t.what);
-        });
+        Add(name, FieldTarget::Kind::Material,
+            [member](T& c, const FieldTarget& t) { c.*member = MaterialRef(t.material, t.what); });
     }
     void Timeline(const std::string& name, TimelinePlayer T::*member) {
         Add(name, FieldTarget::Kind::Timeline, [member](T& c, const FieldTarget& t) {
@@ -161,14 +159,12 @@ public:
         });
     }
     void Clip(const std::string& name, ClipRef T::*member) {
-        Add(name, FieldTarget::Kind::Clip, [member](T& c, const FieldTarget& t) {
-            c.*member = ClipRef(t.clip, t.what);
-        });
+        Add(name, FieldTarget::Kind::Clip,
+            [member](T& c, const FieldTarget& t) { c.*member = ClipRef(t.clip, t.what); });
     }
     void Number(const std::string& name, float T::*member) {
-        Add(name, FieldTarget::Kind::Number, [member](T& c, const FieldTarget& t) {
-            c.*member = static_cast<float>(t.number);
-        });
+        Add(name, FieldTarget::Kind::Number,
+            [member](T& c, const FieldTarget& t) { c.*member = static_cast<float>(t.number); });
     }
     void Handler(const std::string& name, void (T::*method)()) {
         type_.handlers[name] = [method](SceneComponent& c) { (static_cast<T&>(c).*method)(); };

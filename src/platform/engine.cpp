@@ -15,7 +15,8 @@ namespace {
 // Scene names are file names under the scene folder: nothing that could leave it.
 bool PlainSceneName(std::string_view name) {
     return !name.empty() &&
-           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+           name.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
                std::string_view::npos;
 }
 
@@ -40,10 +41,12 @@ Engine::~Engine() {
 }
 
 void Engine::LoadSceneNow(std::string_view name) {
-    if (!PlainSceneName(name)) throw SceneError("\"" + std::string(name) + "\" is not a scene name");
+    if (!PlainSceneName(name))
+        throw SceneError("\"" + std::string(name) + "\" is not a scene name");
     const std::string path = sceneDir_ + "/" + std::string(name) + ".xml";
     std::string text;
-    if (!ReadFile(path, text)) throw SceneError(path + ": no scene named \"" + std::string(name) + "\"");
+    if (!ReadFile(path, text))
+        throw SceneError(path + ": no scene named \"" + std::string(name) + "\"");
     // A scene among the resources may load only scenes that are there too.
     const auto exists = [this](std::string_view other) {
         std::error_code ec;
@@ -88,8 +91,10 @@ bool Engine::Guard(std::string_view what, const std::function<void()>& call) {
         failure = "unknown error";
     }
     const std::string line = std::string(what) + " failed: " + failure;
-    if (services_.log != nullptr) services_.log->Log(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    if (services_.log != nullptr)
+        services_.log->Log(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
     return false;
 }
 

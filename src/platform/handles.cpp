@@ -6,8 +6,7 @@ namespace zk {
 
 namespace detail {
 void ThrowUnbound(const std::string& what) {
-    throw MissingReference(what.empty() ? "a scene reference is missing"
-                                        : what + " is missing");
+    throw MissingReference(what.empty() ? "a scene reference is missing" : what + " is missing");
 }
 }  // namespace detail
 

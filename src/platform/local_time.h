@@ -8,11 +8,11 @@ namespace zk {
 // A local wall-clock moment (no zone attached): what the player's clock shows.
 // Fields compare lexicographically, which is the order of wall-clock moments.
 struct LocalTime {
-    int year = 1;     // 1..9999
-    int month = 1;    // 1..12
-    int day = 1;      // 1..days in month
-    int hour = 0;     // 0..23
-    int minute = 0;   // 0..59
+    int year = 1;         // 1..9999
+    int month = 1;        // 1..12
+    int day = 1;          // 1..days in month
+    int hour = 0;         // 0..23
+    int minute = 0;       // 0..59
     double second = 0.0;  // 0 <= second < 60, may carry a fraction
 
     friend auto operator<=>(const LocalTime&, const LocalTime&) = default;

@@ -78,8 +78,8 @@ void CompressStrip(const Image& image, Strip& strip) noexcept {
                       stride, filtered.data() + static_cast<std::size_t>(r) * (stride + 1));
         }
         strip.filteredSize = static_cast<uLong>(filtered.size());
-        strip.adler = adler32(adler32(0, nullptr, 0), filtered.data(),
-                              static_cast<uInt>(filtered.size()));
+        strip.adler =
+            adler32(adler32(0, nullptr, 0), filtered.data(), static_cast<uInt>(filtered.size()));
         strip.ok = Deflate(filtered, strip.last, strip.deflated);
     } catch (const std::exception&) {
         strip.ok = false;
@@ -94,8 +94,8 @@ std::optional<std::vector<std::uint8_t>> CompressRows(const Image& image) {
     for (int i = 0; i < count; ++i) {
         Strip& s = strips[static_cast<std::size_t>(i)];
         s.firstRow = static_cast<int>(static_cast<long long>(image.height) * i / count);
-        s.rows = static_cast<int>(static_cast<long long>(image.height) * (i + 1) / count) -
-                 s.firstRow;
+        s.rows =
+            static_cast<int>(static_cast<long long>(image.height) * (i + 1) / count) - s.firstRow;
         s.last = i == count - 1;
     }
     std::vector<std::thread> workers;
@@ -151,8 +151,8 @@ bool Write(png_structp png, png_infop info, const Image& image, const std::uint8
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, Append, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     constexpr std::size_t kChunk = 1 << 20;
     for (std::size_t at = 0; at < idatSize; at += kChunk) {

@@ -69,7 +69,8 @@ public:
         if (Done()) return;
         handle_.promise().wait = Wait::None;
         handle_.resume();
-        if (auto error = std::exchange(handle_.promise().error, nullptr)) std::rethrow_exception(error);
+        if (auto error = std::exchange(handle_.promise().error, nullptr))
+            std::rethrow_exception(error);
     }
     Wait PendingWait() const { return Done() ? Wait::None : handle_.promise().wait; }
     double PendingSeconds() const { return handle_ ? handle_.promise().seconds : 0.0; }

@@ -78,8 +78,8 @@ SceneObject* Scene::ButtonAt(Vec2 point) const {
         if (!o->ShownInHierarchy()) continue;
         const Vec3 c = o->ScreenCenter();
         const Vec2 size = o->ScreenSize();
-        const bool inside = InBox(point, c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2,
-                                  c.y + size.y / 2);
+        const bool inside =
+            InBox(point, c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2);
         if (!inside) continue;
         // Any drawn object covers what lies below it; the press goes to the button it belongs
         // to (a button's icon or caption is part of the button).

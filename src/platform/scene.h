@@ -48,15 +48,15 @@ struct StyleAttribute {
 };
 
 inline constexpr std::array<StyleAttribute, 9> kStyleAttributes{{
-    {"outline", StyleAttribute::Kind::Color},          // border colour inside the rectangle
-    {"outline-width", StyleAttribute::Kind::Number},   // its width, canvas units
-    {"shadow", StyleAttribute::Kind::Text},            // "true": a soft drop shadow
+    {"outline", StyleAttribute::Kind::Color},         // border colour inside the rectangle
+    {"outline-width", StyleAttribute::Kind::Number},  // its width, canvas units
+    {"shadow", StyleAttribute::Kind::Text},           // "true": a soft drop shadow
     {"valign", StyleAttribute::Kind::Choice, "top|center|bottom"},  // text placement
-    {"tint", StyleAttribute::Kind::Color},             // colours a sprite
-    {"padding", StyleAttribute::Kind::Number},         // text inset from the sides
-    {"opacity", StyleAttribute::Kind::Number},         // a fixed alpha
-    {"face-width", StyleAttribute::Kind::Number},      // a colour box drawn narrower than its
-    {"face-height", StyleAttribute::Kind::Number},     // rectangle (a drop box around its face)
+    {"tint", StyleAttribute::Kind::Color},                          // colours a sprite
+    {"padding", StyleAttribute::Kind::Number},                      // text inset from the sides
+    {"opacity", StyleAttribute::Kind::Number},                      // a fixed alpha
+    {"face-width", StyleAttribute::Kind::Number},   // a colour box drawn narrower than its
+    {"face-height", StyleAttribute::Kind::Number},  // rectangle (a drop box around its face)
 }};
 
 // Whether kStyleAttributes declares that name. (Indexed, not by pointer: GCC's sanitizers
@@ -166,7 +166,7 @@ public:
 
     void Play();
     void Stop();
-    void Evaluate();             // applies the tracks at `time`
+    void Evaluate();               // applies the tracks at `time`
     void Advance(double seconds);  // engine: called once per frame while playing
 };
 

@@ -1,12 +1,11 @@
 #include "platform/scene_file.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <pugixml.hpp>
 #include <unordered_map>
 
 #include "platform/errors.h"
@@ -20,8 +19,9 @@ using AttributeList = std::initializer_list<std::string_view>;
 
 // Object attributes the loader reads itself; the painter's come from kStyleAttributes.
 constexpr std::array<std::string_view, 18> kObjectAttributes{
-    "name", "x",    "y",          "w",     "h",    "shown",    "canvas",  "scale-factor", "color",
-    "radius", "sprite", "text", "font", "text-color", "align", "bold", "material", "renderer"};
+    "name",         "x",     "y",        "w",       "h",    "shown", "canvas",
+    "scale-factor", "color", "radius",   "sprite",  "text", "font",  "text-color",
+    "align",        "bold",  "material", "renderer"};
 
 class Reader {
 public:
@@ -35,8 +35,9 @@ public:
 
     LoadedScene Read() {
         // Where each line ends, found once: a line number is then a binary search.
-        for (const char* p = text_.data(), *end = text_.data() + text_.size();
-             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+        for (const char *p = text_.data(), *end = text_.data() + text_.size();
+             (p = static_cast<const char*>(
+                  std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
              ++p) {
             newlines_.push_back(static_cast<std::size_t>(p - text_.data()));
         }
@@ -47,12 +48,13 @@ public:
         const pugi::xml_parse_result parsed =
             doc.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
         if (!parsed) {
-            Fail(LineAt(parsed.offset), std::string("not well-formed XML: ") + parsed.description());
+            Fail(LineAt(parsed.offset),
+                 std::string("not well-formed XML: ") + parsed.description());
         }
         const pugi::xml_node root = doc.document_element();
         if (std::strcmp(root.name(), "scene") != 0) {
-            Fail(Line(root), "the root element must be <scene>, not <" + std::string(root.name()) +
-                                 ">");
+            Fail(Line(root),
+                 "the root element must be <scene>, not <" + std::string(root.name()) + ">");
         }
         CheckAttributes(root, {"name"});
         out_.scene = std::make_unique<Scene>();
@@ -64,18 +66,23 @@ public:
         for (pugi::xml_node n : root.children()) {
             if (n.type() != pugi::node_element) continue;
             const std::string_view kind = n.name();
-            if (kind == "material") ReadMaterial(n);
-            else if (kind == "audio") ReadAudio(n);
-            else if (kind == "clip") ReadClip(n);
+            if (kind == "material")
+                ReadMaterial(n);
+            else if (kind == "audio")
+                ReadAudio(n);
+            else if (kind == "clip")
+                ReadClip(n);
         }
         for (pugi::xml_node n : root.children("object")) ReadObject(n, nullptr, 1);
         for (pugi::xml_node n : root.children()) {
             if (n.type() != pugi::node_element) continue;
             const std::string_view kind = n.name();
-            if (kind == "timeline") ReadTimeline(n);
-            else if (kind == "animator") ReadAnimator(n);
-            else if (kind != "material" && kind != "audio" && kind != "clip" &&
-                     kind != "object" && kind != "component" && kind != "button") {
+            if (kind == "timeline")
+                ReadTimeline(n);
+            else if (kind == "animator")
+                ReadAnimator(n);
+            else if (kind != "material" && kind != "audio" && kind != "clip" && kind != "object" &&
+                     kind != "component" && kind != "button") {
                 Fail(Line(n), "unknown element <" + std::string(kind) + ">");
             }
         }
@@ -91,8 +98,8 @@ private:
 
     int LineAt(std::ptrdiff_t offset) const {
         if (offset < 0) return 0;
-        const auto before = std::lower_bound(newlines_.begin(), newlines_.end(),
-                                             static_cast<std::size_t>(offset));
+        const auto before =
+            std::lower_bound(newlines_.begin(), newlines_.end(), static_cast<std::size_t>(offset));
         return static_cast<int>(before - newlines_.begin()) + 1;
     }
     int Line(const pugi::xml_node& n) const { return LineAt(n.offset_debug()); }
@@ -138,8 +145,8 @@ private:
     double NumberOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
         const std::optional<double> v = ParseDecimal(a.as_string());
         if (!v) {
-            Fail(Line(n), "\"" + std::string(a.as_string()) + "\" is not a finite number (attribute " +
-                              a.name() + ")");
+            Fail(Line(n), "\"" + std::string(a.as_string()) +
+                              "\" is not a finite number (attribute " + a.name() + ")");
         }
         return *v;
     }
@@ -167,7 +174,8 @@ private:
         const std::string_view s = a.as_string();
         if (s == "true" || s == "1") return true;
         if (s == "false" || s == "0") return false;
-        Fail(Line(n), "\"" + std::string(s) + "\" is not true or false (attribute " + a.name() + ")");
+        Fail(Line(n),
+             "\"" + std::string(s) + "\" is not true or false (attribute " + a.name() + ")");
     }
     bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
         return Flag(n, n.attribute(attr), fallback);
@@ -177,7 +185,8 @@ private:
         Color c;
         if (!ParseColor(a.as_string(), c)) {
             Fail(Line(n), "\"" + std::string(a.as_string()) +
-                              "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + a.name() + ")");
+                              "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + a.name() +
+                              ")");
         }
         return c;
     }
@@ -248,8 +257,8 @@ private:
                 }
                 if (!found) {
                     Fail(o.line, std::string(style.name) + " of object \"" + o.name +
-                                     "\" must be one of " + std::string(style.choices) + ", not \"" +
-                                     std::string(value) + "\"");
+                                     "\" must be one of " + std::string(style.choices) +
+                                     ", not \"" + std::string(value) + "\"");
                 }
                 break;
             }
@@ -263,8 +272,25 @@ private:
     // painter's (kStyleAttributes order). Read in one pass, so a big scene costs one name
     // lookup per attribute.
     enum Slot : std::size_t {
-        kName, kX, kY, kW, kH, kShown, kCanvas, kScaleFactor, kColor, kRadius, kSprite, kText,
-        kFont, kTextColor, kAlign, kBold, kMaterial, kRenderer, kFirstStyle
+        kName,
+        kX,
+        kY,
+        kW,
+        kH,
+        kShown,
+        kCanvas,
+        kScaleFactor,
+        kColor,
+        kRadius,
+        kSprite,
+        kText,
+        kFont,
+        kTextColor,
+        kAlign,
+        kBold,
+        kMaterial,
+        kRenderer,
+        kFirstStyle
     };
     static_assert(kFirstStyle == kObjectAttributes.size() && kObjectAttributes[kFont] == "font" &&
                   kObjectAttributes[kRenderer] == "renderer");
@@ -296,8 +322,7 @@ private:
     void ReadObject(const pugi::xml_node& n, SceneObject* parent, int depth) {
         if (depth > kMaxSceneDepth) {
             Fail(Line(n), "object \"" + std::string(n.attribute("name").as_string()) +
-                              "\" nests deeper than " + std::to_string(kMaxSceneDepth) +
-                              " levels");
+                              "\" nests deeper than " + std::to_string(kMaxSceneDepth) + " levels");
         }
         auto owned = std::make_unique<SceneObject>();
         SceneObject& o = *owned;
@@ -309,7 +334,8 @@ private:
                 Fail(o.line, "unknown attribute \"" + std::string(a.name()) + "\" of object \"" +
                                  std::string(n.attribute("name").as_string()) + "\"");
             }
-            if (at[*slot]) Fail(o.line, "attribute \"" + std::string(a.name()) + "\" written twice");
+            if (at[*slot])
+                Fail(o.line, "attribute \"" + std::string(a.name()) + "\" written twice");
             at[*slot] = a;
         }
         if (!at[kName]) Fail(o.line, "<object> needs a \"name\" attribute");
@@ -327,9 +353,13 @@ private:
         o.shown = Flag(n, at[kShown], true);
         if (at[kCanvas]) {
             const std::string_view mode = at[kCanvas].as_string();
-            if (mode == "camera") o.canvas = CanvasMode::Camera;
-            else if (mode == "screen") o.canvas = CanvasMode::Screen;
-            else Fail(o.line, "canvas must be \"screen\" or \"camera\", not \"" + std::string(mode) + "\"");
+            if (mode == "camera")
+                o.canvas = CanvasMode::Camera;
+            else if (mode == "screen")
+                o.canvas = CanvasMode::Screen;
+            else
+                Fail(o.line,
+                     "canvas must be \"screen\" or \"camera\", not \"" + std::string(mode) + "\"");
             o.canvasScale = Float(n, at[kScaleFactor], 1.0f);
             if (!(o.canvasScale > 0.0f)) Fail(o.line, "scale-factor must be positive");
         }
@@ -367,8 +397,10 @@ private:
         }
         o.hasRenderer = o.hasRenderer || Flag(n, at[kRenderer], false);
 
-        if (parent != nullptr) parent->children.push_back(&o);
-        else out_.scene->roots.push_back(&o);
+        if (parent != nullptr)
+            parent->children.push_back(&o);
+        else
+            out_.scene->roots.push_back(&o);
         out_.scene->objects.push_back(std::move(owned));
         for (pugi::xml_node child = n.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
@@ -387,10 +419,14 @@ private:
         t->name = Required(n, "name");
         t->duration = Number(n, "duration", 1.0);
         const std::string wrap = n.attribute("wrap").as_string("hold");
-        if (wrap == "hold") t->wrapMode = Timeline::WrapMode::Hold;
-        else if (wrap == "loop") t->wrapMode = Timeline::WrapMode::Loop;
-        else if (wrap == "none") t->wrapMode = Timeline::WrapMode::None;
-        else Fail(Line(n), "wrap must be hold, loop or none, not \"" + wrap + "\"");
+        if (wrap == "hold")
+            t->wrapMode = Timeline::WrapMode::Hold;
+        else if (wrap == "loop")
+            t->wrapMode = Timeline::WrapMode::Loop;
+        else if (wrap == "none")
+            t->wrapMode = Timeline::WrapMode::None;
+        else
+            Fail(Line(n), "wrap must be hold, loop or none, not \"" + wrap + "\"");
         for (pugi::xml_node tr : n.children("track")) {
             CheckAttributes(tr, {"object", "property", "from", "to"});
             Timeline::Track track;
@@ -417,7 +453,8 @@ private:
             Animator::State s;
             s.name = Required(st, "name");
             s.trigger = st.attribute("trigger").as_string();
-            if (st.attribute("object")) s.object = &ObjectNamed(st, st.attribute("object").as_string());
+            if (st.attribute("object"))
+                s.object = &ObjectNamed(st, st.attribute("object").as_string());
             s.from = Float(st, "from", 0.0f);
             s.to = Float(st, "to", 1.0f);
             s.duration = Number(st, "duration", 0.5);
@@ -461,9 +498,15 @@ private:
         if (kind == kKinds.end()) Fail(Line(b), "unknown binding <" + std::string(b.name()) + ">");
         switch (kind->second) {
             case FieldTarget::Kind::Label:
-            case FieldTarget::Kind::Object: CheckAttributes(b, {"field", "object"}); break;
-            case FieldTarget::Kind::Number: CheckAttributes(b, {"field", "value"}); break;
-            default: CheckAttributes(b, {"field", "name"}); break;
+            case FieldTarget::Kind::Object:
+                CheckAttributes(b, {"field", "object"});
+                break;
+            case FieldTarget::Kind::Number:
+                CheckAttributes(b, {"field", "value"});
+                break;
+            default:
+                CheckAttributes(b, {"field", "name"});
+                break;
         }
         const std::string field = Required(b, "field");
         auto f = type.fields.find(field);
@@ -486,7 +529,8 @@ private:
         auto asset = [&](auto& map, const char* what) -> auto* {
             const std::string name = Required(b, "name");
             auto it = map.find(name);
-            if (it == map.end()) Fail(Line(b), std::string("no ") + what + " named \"" + name + "\"");
+            if (it == map.end())
+                Fail(Line(b), std::string("no ") + what + " named \"" + name + "\"");
             return it->second.get();
         };
         switch (t.kind) {

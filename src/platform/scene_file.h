@@ -10,7 +10,8 @@
 //       <track object="SuccessText" property="scale" from="0.6" to="1.2"/>
 //     </timeline>
 //     <animator name="Fade" default="Idle">
-//       <state name="Fading" trigger="StartTransition" object="Overlay" from="0" to="1" duration="0.5"/>
+//       <state name="Fading" trigger="StartTransition" object="Overlay" from="0" to="1"
+//       duration="0.5"/>
 //     </animator>
 //     <audio name="MenuAudio"/>   <clip name="Click" frequency="880" seconds="0.08"/>
 //     <object name="GameScreen" canvas="camera">

@@ -78,7 +78,7 @@ bool ValidPageSize(std::uint32_t size) {
 // file is missing, empty or unusable (SQLite then ignores it and reads the main file alone).
 struct WalContents {
     bool live = false;
-    std::uint32_t databasePages = 0;  // the size of the database at that commit
+    std::uint32_t databasePages = 0;          // the size of the database at that commit
     std::unordered_set<std::uint32_t> holds;  // the pages in the -wal
 };
 
@@ -161,8 +161,8 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
             OpenConnection();
             damage = CheckHealth();
             if (!damage.empty()) {
-                throw SettingsError("saved record " + path_ + ": a fresh record is unusable: " +
-                                    damage);
+                throw SettingsError("saved record " + path_ +
+                                    ": a fresh record is unusable: " + damage);
             }
         }
         SetUpForWrites();
@@ -448,8 +448,8 @@ void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
             ReloadCache();
         }
         Acknowledge("undo");
-        throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) +
-                            ": " + message);
+        throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) + ": " +
+                            message);
     }
 }
 
@@ -537,7 +537,8 @@ std::string DescribeUnopenable(const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     const auto type = fs::status(folder, ec).type();
-    if (type == fs::file_type::not_found) return "the folder " + folder.string() + " does not exist";
+    if (type == fs::file_type::not_found)
+        return "the folder " + folder.string() + " does not exist";
     if (type != fs::file_type::directory) return folder.string() + " is not a folder";
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
         return "the folder " + folder.string() + " is not writable";

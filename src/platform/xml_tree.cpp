@@ -145,8 +145,9 @@ void CheckParsed(const pugi::xml_document& doc, const pugi::xml_parse_result& pa
 
 XmlDocument XmlDocument::Parse(std::string_view text) {
     XmlDocument result;
-    CheckParsed(result.impl_->doc, result.impl_->doc.load_buffer(text.data(), text.size(),
-                                                                 kParseOptions, pugi::encoding_auto));
+    CheckParsed(result.impl_->doc,
+                result.impl_->doc.load_buffer(text.data(), text.size(), kParseOptions,
+                                              pugi::encoding_auto));
     return result;
 }
 

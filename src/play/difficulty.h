@@ -11,7 +11,13 @@
 
 namespace zk {
 
-enum class Difficulty : std::int32_t { None = 0, Beginner = 1, Easy = 2, Difficult = 3, Insane = 4 };
+enum class Difficulty : std::int32_t {
+    None = 0,
+    Beginner = 1,
+    Easy = 2,
+    Difficult = 3,
+    Insane = 4
+};
 
 // The kind of a clue row's hint sentence, told against the level's code.
 enum class HintKind : int {
@@ -34,16 +40,36 @@ struct DifficultyInfo {
 };
 
 inline constexpr std::array<DifficultyInfo, 4> kDifficulties{{
-    {Difficulty::Beginner, 2, "2-Digit Code", 1227, kDifficultyKeys[0].level, "2pI6RudZrRsq9Ev3",
+    {Difficulty::Beginner,
+     2,
+     "2-Digit Code",
+     1227,
+     kDifficultyKeys[0].level,
+     "2pI6RudZrRsq9Ev3",
      {HintKind::OneRightPlace, HintKind::OneRightPlace, HintKind::OneWrongPlace,
       HintKind::NoneRight, HintKind::OneWrongPlace}},
-    {Difficulty::Easy, 3, "3-Digit Code", 894, kDifficultyKeys[1].level, "q2hm0w5ws03rY9Ct",
+    {Difficulty::Easy,
+     3,
+     "3-Digit Code",
+     894,
+     kDifficultyKeys[1].level,
+     "q2hm0w5ws03rY9Ct",
      {HintKind::TwoRightPlace, HintKind::OneWrongPlace, HintKind::TwoWrongPlace,
       HintKind::NoneRight, HintKind::TwoWrongPlace}},
-    {Difficulty::Difficult, 3, "3-Digit Code", 856, kDifficultyKeys[2].level, "W7LEdZ0WabtY7iri",
+    {Difficulty::Difficult,
+     3,
+     "3-Digit Code",
+     856,
+     kDifficultyKeys[2].level,
+     "W7LEdZ0WabtY7iri",
      {HintKind::OneRightPlace, HintKind::OneWrongPlace, HintKind::TwoWrongPlace,
       HintKind::NoneRight, HintKind::OneWrongPlace}},
-    {Difficulty::Insane, 4, "4-Digit Code", 617, kDifficultyKeys[3].level, "76QvUBPwclU2L7mE",
+    {Difficulty::Insane,
+     4,
+     "4-Digit Code",
+     617,
+     kDifficultyKeys[3].level,
+     "76QvUBPwclU2L7mE",
      {HintKind::TwoRightPlace, HintKind::TwoRightPlace, HintKind::OneWrongPlace,
       HintKind::NoneRight, HintKind::TwoWrongPlace}},
 }};

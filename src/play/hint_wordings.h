@@ -21,8 +21,8 @@ inline constexpr std::array<std::array<const char*, 5>, 5> kHintWordings{{
     {"Nothing is correct", "No number is correct", "Contains no correct number",
      "Does not have any correct number", "All numbers are incorrect"},
     {"Two numbers are correct and at correct place",
-     "Contains two correct numbers, correctly placed",
-     "Has two correct numbers, at correct place", "Two numbers are correct, both correctly placed",
+     "Contains two correct numbers, correctly placed", "Has two correct numbers, at correct place",
+     "Two numbers are correct, both correctly placed",
      "Contains two valid numbers, both at right place"},
 }};
 

@@ -30,7 +30,8 @@ const PackedDigits* DrawRow(SplitMix& rng, const std::vector<PackedDigits>& dist
                             const PackedDigits& code, RowScore want,
                             const std::array<PackedDigits, 5>& chosen, std::size_t chosenCount) {
     for (int draw = 0; draw < 100000; ++draw) {
-        const PackedDigits& row = distinctRows[static_cast<std::size_t>(rng.Below(distinctRows.size()))];
+        const PackedDigits& row =
+            distinctRows[static_cast<std::size_t>(rng.Below(distinctRows.size()))];
         if (!(ScorePacked(row, code) == want)) continue;
         bool repeat = false;
         for (std::size_t j = 0; j < chosenCount; ++j) repeat = repeat || SameDigits(chosen[j], row);
@@ -43,7 +44,8 @@ const PackedDigits* DrawRow(SplitMix& rng, const std::vector<PackedDigits>& dist
 // Nothing steers the rows; the caller keeps the attempt when it needs the rows it should.
 std::optional<Puzzle> TryPuzzle(const DifficultyInfo& info, SplitMix& rng,
                                 const std::vector<PackedDigits>& distinctRows, int wantNeeded) {
-    const PackedDigits code = distinctRows[static_cast<std::size_t>(rng.Below(distinctRows.size()))];
+    const PackedDigits code =
+        distinctRows[static_cast<std::size_t>(rng.Below(distinctRows.size()))];
     std::array<PackedDigits, 5> chosen{};
     std::array<RowScore, 5> scores{};
     for (std::size_t k = 0; k < 5; ++k) {
@@ -168,8 +170,10 @@ std::optional<Puzzle> DecodeValue(std::string_view value, int codeLength) {
     bool whole = true;
     DecodeLevelValue(value, length,
                      [&](std::size_t row, std::size_t, const std::optional<std::string>& digit) {
-                         if (!digit) whole = false;
-                         else (row == 0 ? p.code : p.rows[row - 1]) += *digit;
+                         if (!digit)
+                             whole = false;
+                         else
+                             (row == 0 ? p.code : p.rows[row - 1]) += *digit;
                      });
     if (!whole) return std::nullopt;
     return p;

@@ -88,7 +88,8 @@ std::string StripStringTags(std::string text) {
 class StringText {
 public:
     explicit StringText(const XmlElement& e) {
-        if (auto plain = e.PlainText()) view_ = *plain;
+        if (auto plain = e.PlainText())
+            view_ = *plain;
         else {
             owned_ = StripStringTags(e.MarkupText());
             view_ = owned_;

@@ -65,7 +65,7 @@ std::vector<std::string> FittingCodes(const std::vector<ClueRow>& rows);
 // How much of its clue rows a level makes the player use. Row k is needed when a code that
 // fails row k fits all the other rows: dropping row k would let that code through as well.
 struct ClueUse {
-    int fittingCodes = 0;         // codes among all 10^L that every row fits
+    int fittingCodes = 0;          // codes among all 10^L that every row fits
     std::uint32_t neededRows = 0;  // bit k set when row k is needed
     int NeededCount() const;
 };

@@ -80,7 +80,8 @@ private:
 
     // Level table and digit tokens.
     std::string CdCodeGame(std::int32_t GLevel);
-    std::optional<std::string> GameR1(const std::string& strGameLevel, const std::string& fileNameStr);
+    std::optional<std::string> GameR1(const std::string& strGameLevel,
+                                      const std::string& fileNameStr);
     std::optional<std::string> CdCode1Game(const std::string& sStr01);
     std::optional<std::string> CdCode1Ans(const std::string& sStrA01);
     std::optional<std::string> CdCode1Q1(const std::string& sStrA01);
@@ -109,7 +110,8 @@ private:
     std::int32_t LevelOpt = 0;
     std::int32_t Lvl1 = 0;
     std::int32_t maxL1 = 0, maxL2 = 0, maxL3 = 0, maxL4 = 0;
-    std::optional<std::string> a11, a12, a13, a14;  // code digits; none when a token matched nothing
+    std::optional<std::string> a11, a12, a13,
+        a14;  // code digits; none when a token matched nothing
     std::int32_t livesLeft = 0;
     bool challengeFriends = false;
     bool hintChallenge = false;
@@ -130,10 +132,10 @@ private:
     std::shared_ptr<BannerAd> keptBanner;
 
     // --- scene-bound ---
-    std::array<UiText, 20> tQ;      // tQ01..tQ20
-    std::array<ObjectRef, 20> iQ;   // iQ01..iQ20
-    std::array<UiText, 4> tA;       // tA1..tA4
-    std::array<ObjectRef, 4> iA;    // iA1..iA4
+    std::array<UiText, 20> tQ;         // tQ01..tQ20
+    std::array<ObjectRef, 20> iQ;      // iQ01..iQ20
+    std::array<UiText, 4> tA;          // tA1..tA4
+    std::array<ObjectRef, 4> iA;       // iA1..iA4
     std::array<UiText, 5> gQuestText;  // gQuestText1..gQuestText5
     UiText gDigitText, gLevels, gTimer, gCoins, gSucText, messageScn2Text;
     ObjectRef gameScreen, gameScreen1, noLives;

@@ -58,8 +58,10 @@ TimedRoutine TestTouch::ChallengeAndShare() {
         BackButton.Show();
         ResetButton.Show();
         HintButton.Show();
-        if (hintChallenge) msg2Screen.Show();
-        else endGameSuccess.Show();
+        if (hintChallenge)
+            msg2Screen.Show();
+        else
+            endGameSuccess.Show();
         gameScreen.Hide();
         gameScreen1.Hide();
         challengeFriends = false;
@@ -70,12 +72,13 @@ TimedRoutine TestTouch::ChallengeAndShare() {
     bool shared = false;
     bool restored = false;
     try {
-        shared = CaptureAndShare(Grab(), Cache(), Share(), Log(),
-                                 [&] {
-                                     restored = true;
-                                     restore();
-                                 },
-                                 kPictureFileName, kChallengeSubject, kChallengeText);
+        shared = CaptureAndShare(
+            Grab(), Cache(), Share(), Log(),
+            [&] {
+                restored = true;
+                restore();
+            },
+            kPictureFileName, kChallengeSubject, kChallengeText);
     } catch (const MissingReference& e) {
         // A service this front end lacks: the picture cannot be made, the screen still comes
         // back. A failing restore step is the scene's fault and ends the routine here.

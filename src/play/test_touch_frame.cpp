@@ -1,17 +1,16 @@
 // The board's frame step: timer, drag and drop of clue digits onto the answer slots, answer
 // check, lives, error timeout; and the reset and quit buttons.
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "play/test_touch.h"
-
 #include "platform/saturating.h"
 #include "play/difficulty.h"
+#include "play/test_touch.h"
 #include "record/saved_record.h"
 
 namespace zk {
@@ -31,8 +30,8 @@ constexpr float kErrorSeconds = 2.0f;
 // every row, column 4 of every row, then columns 1 and 2 of rows 2 to 5 (cell numbers).
 constexpr int kBeginnerCells[] = {1, 2, 5, 6, 9, 10, 13, 14, 17, 18};
 constexpr int kThreeDigitCells[] = {1, 2, 3, 7, 11, 15, 19, 5, 6, 9, 10, 13, 14, 17, 18};
-constexpr int kInsaneCells[] = {1, 2, 3, 7, 11, 15, 19, 4, 8, 12, 16, 20,
-                                5, 6, 9, 10, 13, 14, 17, 18};
+constexpr int kInsaneCells[] = {1,  2,  3, 7, 11, 15, 19, 4,  8,  12,
+                                16, 20, 5, 6, 9,  10, 13, 14, 17, 18};
 
 const char* const kSlotNames[] = {"ImageA1", "ImageA2", "ImageA3", "ImageA4"};
 
@@ -83,17 +82,21 @@ void TestTouch::OnFrame() {
                     Log().Log("Began");
                     const int columns = TouchColumns(LevelOpt);
                     std::span<const int> cells = kBeginnerCells;
-                    if (columns == 4) cells = kInsaneCells;
-                    else if (columns == 3) cells = kThreeDigitCells;
+                    if (columns == 4)
+                        cells = kInsaneCells;
+                    else if (columns == 3)
+                        cells = kThreeDigitCells;
                     for (int n : cells) {
-                        CheckTouch(touchPos, tQ[static_cast<std::size_t>(n - 1)].Text(), CellName(n));
+                        CheckTouch(touchPos, tQ[static_cast<std::size_t>(n - 1)].Text(),
+                                   CellName(n));
                     }
                     break;
                 }
                 case TouchPhase::Moved:
                     if (cond1) {
-                        Find(movedObj.value_or("")).SetWorldPosition(CameraView::ScreenToWorldPoint(
-                            Vec3{touch.position.x, touch.position.y + kDragLift, kCanvasDepth}));
+                        Find(movedObj.value_or(""))
+                            .SetWorldPosition(CameraView::ScreenToWorldPoint(Vec3{
+                                touch.position.x, touch.position.y + kDragLift, kCanvasDepth}));
                     }
                     break;
                 case TouchPhase::Ended:
@@ -214,10 +217,14 @@ void TestTouch::CheckTouchEnd(const Vec3& touch, const std::string& slotName) {
     for (std::size_t i = 0; i < 4; ++i) {
         if (slotName == kSlotNames[i]) index = i;
     }
-    if (slotName == kSlotNames[0]) flag = &cond11;
-    else if (slotName == kSlotNames[1]) flag = &cond12;
-    else if (slotName == kSlotNames[2]) flag = &cond13;
-    else if (slotName == kSlotNames[3]) flag = &cond14;
+    if (slotName == kSlotNames[0])
+        flag = &cond11;
+    else if (slotName == kSlotNames[1])
+        flag = &cond12;
+    else if (slotName == kSlotNames[2])
+        flag = &cond13;
+    else if (slotName == kSlotNames[3])
+        flag = &cond14;
     const bool filled = flag != nullptr && *flag;
 
     const bool inside = InBox(Vec2{touch.x, touch.y}, s.x - hw, s.y - hh, s.x + hw, s.y + hh);

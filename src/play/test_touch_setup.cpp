@@ -5,12 +5,11 @@
 #include <string>
 #include <tuple>
 
+#include "platform/saturating.h"
 #include "play/difficulty.h"
 #include "play/hint_wordings.h"
 #include "play/level_table.h"
 #include "play/test_touch.h"
-
-#include "platform/saturating.h"
 #include "record/date_time_text.h"
 #include "record/saved_record.h"
 
@@ -21,18 +20,18 @@ namespace {
 using Layout = std::array<float, 42>;
 
 // The arguments of SetScreen for each layout, in parameter order.
-constexpr Layout kLayoutA{
-    -120, -120, -120, -360, -360, -215, -215, -215, -460, -460, 340, 215, 100, -285,
-    -200, 0,    0,    -40,  45,   0,    0,    205,  290,  0,    0,   -165, -80, 0,
-    0,    80,   165,  0,    0,    -244, 0,    244,  -124, 121,  80,  215,  0,   0};
-constexpr Layout kLayoutB{
-    -15,  -15, -215, -215, -410, -100, -100, -305, -305, -500, 340, 300, 75,  -270,
-    -190, -110, 0,   110,  190,  270,  0,    -270, -190, -110, 0,   110, 190, 270,
-    0,    -80,  0,   80,   0,    -190, 190,  -190, 190,  0,    45,  150, 255, 0};
-constexpr Layout kLayoutC{
-    -15,  -15,  -215, -215, -410, -100, -100, -305, -305, -500, 340, 300, 75,  -310,
-    -230, -150, -70,  70,   150,  230,  310,  -310, -230, -150, -70, 70,  150, 230,
-    310,  -120, -40,  40,   120,  -190, 190,  -190, 190,  0,    -2,  103, 208, 313};
+constexpr Layout kLayoutA{-120, -120, -120, -360, -360, -215, -215, -215, -460, -460, 340,
+                          215,  100,  -285, -200, 0,    0,    -40,  45,   0,    0,    205,
+                          290,  0,    0,    -165, -80,  0,    0,    80,   165,  0,    0,
+                          -244, 0,    244,  -124, 121,  80,   215,  0,    0};
+constexpr Layout kLayoutB{-15,  -15,  -215, -215, -410, -100, -100, -305, -305, -500, 340,
+                          300,  75,   -270, -190, -110, 0,    110,  190,  270,  0,    -270,
+                          -190, -110, 0,    110,  190,  270,  0,    -80,  0,    80,   0,
+                          -190, 190,  -190, 190,  0,    45,   150,  255,  0};
+constexpr Layout kLayoutC{-15,  -15,  -215, -215, -410, -100, -100, -305, -305, -500, 340,
+                          300,  75,   -310, -230, -150, -70,  70,   150,  230,  310,  -310,
+                          -230, -150, -70,  70,   150,  230,  310,  -120, -40,  40,   120,
+                          -190, 190,  -190, 190,  0,    -2,   103,  208,  313};
 
 // Seconds after the last lost life from which the lives come back.
 constexpr double kLivesCoolDownSeconds = 600.0;
@@ -50,7 +49,6 @@ constexpr std::array<std::array<int, 5>, 10> kArrangements{{
     {5, 2, 1, 4, 3},
     {5, 1, 4, 3, 2},
 }};
-
 
 std::string TwoDigits(int n) {
     return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
@@ -180,8 +178,10 @@ void TestTouch::SetUp(std::int32_t difficulty) {
         std::array<std::optional<std::string>*, 4> code{&a11, &a12, &a13, &a14};
         const std::size_t read = levels::DecodeLevelValue(
             *value, L, [&](std::size_t row, std::size_t column, std::optional<std::string> digit) {
-                if (row == 0) *code[column] = std::move(digit);
-                else tQ[4 * (row - 1) + column].SetText(digit.value_or(""));
+                if (row == 0)
+                    *code[column] = std::move(digit);
+                else
+                    tQ[4 * (row - 1) + column].SetText(digit.value_or(""));
             });
         if (read < 6 * L) {
             throw ResourceError("level " + std::to_string(n) + " of " +
@@ -237,12 +237,10 @@ void TestTouch::SetScreen(float fy1, float fy2, float fy3, float fy4, float fy5,
                           float fx6, float fx7, float fx8, float fx9, float fx10, float fx11,
                           float fx12, float fx13, float fx14, float fx15, float fx16, float fx17,
                           float fx18, float fx19, float fx20, float fx21, float fx22, float fx23,
-                          float fx24, float fx25, float fx26, float fx27, float fx28,
-                          float fx29) {
+                          float fx24, float fx25, float fx26, float fx27, float fx28, float fx29) {
     const std::array<float, 5> rowY{fy1, fy2, fy3, fy4, fy5};
-    const std::array<float, 20> cellX{fx1,  fx2,  fx3,  fx4,  fx5,  fx6,  fx7,
-                                      fx8,  fx9,  fx10, fx11, fx12, fx13, fx14,
-                                      fx15, fx16, fx17, fx18, fx19, fx20};
+    const std::array<float, 20> cellX{fx1,  fx2,  fx3,  fx4,  fx5,  fx6,  fx7,  fx8,  fx9,  fx10,
+                                      fx11, fx12, fx13, fx14, fx15, fx16, fx17, fx18, fx19, fx20};
     const std::array<float, 5> hintX{fx21, fx22, fx23, fx24, fx25};
     const std::array<float, 5> hintY{fy6, fy7, fy8, fy9, fy10};
     const std::array<float, 4> slotX{fx26, fx27, fx28, fx29};
@@ -342,21 +340,41 @@ void TestTouch::ReshuffleQuestion() {
         const HintKind kind = info->rowKinds[static_cast<std::size_t>(arrangement[k] - 1)];
         std::string wording;
         switch (kind) {
-            case HintKind::OneRightPlace: wording = Q1Text(); break;
-            case HintKind::OneWrongPlace: wording = Q2Text(); break;
-            case HintKind::TwoWrongPlace: wording = Q3Text(); break;
-            case HintKind::NoneRight: wording = Q4Text(); break;
-            case HintKind::TwoRightPlace: wording = Q5Text(); break;
+            case HintKind::OneRightPlace:
+                wording = Q1Text();
+                break;
+            case HintKind::OneWrongPlace:
+                wording = Q2Text();
+                break;
+            case HintKind::TwoWrongPlace:
+                wording = Q3Text();
+                break;
+            case HintKind::NoneRight:
+                wording = Q4Text();
+                break;
+            case HintKind::TwoRightPlace:
+                wording = Q5Text();
+                break;
         }
         gQuestText[k].SetText(wording);
     }
 }
 
-std::string TestTouch::Q1Text() { return kHintWordings[0][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q2Text() { return kHintWordings[1][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q3Text() { return kHintWordings[2][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q4Text() { return kHintWordings[3][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
-std::string TestTouch::Q5Text() { return kHintWordings[4][static_cast<std::size_t>(Random().Range(1, 6) - 1)]; }
+std::string TestTouch::Q1Text() {
+    return kHintWordings[0][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
+}
+std::string TestTouch::Q2Text() {
+    return kHintWordings[1][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
+}
+std::string TestTouch::Q3Text() {
+    return kHintWordings[2][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
+}
+std::string TestTouch::Q4Text() {
+    return kHintWordings[3][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
+}
+std::string TestTouch::Q5Text() {
+    return kHintWordings[4][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
+}
 
 std::string TestTouch::CdCodeGame(std::int32_t GLevel) { return levels::LevelKey(GLevel); }
 

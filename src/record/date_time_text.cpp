@@ -10,8 +10,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads minDigits..maxDigits ASCII digits at `pos`; false for fewer or more.
-bool ReadNumber(std::string_view s, std::size_t& pos, std::size_t minDigits,
-                std::size_t maxDigits, int& out) {
+bool ReadNumber(std::string_view s, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits,
+                int& out) {
     std::size_t n = 0;
     int value = 0;
     while (pos + n < s.size() && IsDigit(s[pos + n])) {

@@ -25,8 +25,9 @@ void RewardedAds::Describe(Fields<RewardedAds>& f) {
     for (std::size_t i = 0; i < 8; ++i) f.Object("cv" + std::to_string(i + 1), &RewardedAds::cv, i);
     f.Object("quad1", &RewardedAds::quad1);
     for (int slot = 1; slot <= kThemeSlots; ++slot) {
-        f.Material("thm" + std::to_string((slot - 1) / 6 + 1) + "c" + std::to_string((slot - 1) % 6 + 1),
-                   &RewardedAds::thm, static_cast<std::size_t>(slot - 1));
+        f.Material(
+            "thm" + std::to_string((slot - 1) / 6 + 1) + "c" + std::to_string((slot - 1) % 6 + 1),
+            &RewardedAds::thm, static_cast<std::size_t>(slot - 1));
     }
     f.Handler("WatchVideo", &RewardedAds::WatchVideo);
     f.Handler("WatchVideoHint", &RewardedAds::WatchVideoHint);
@@ -95,7 +96,8 @@ void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
         case 4: {
             const std::int32_t sum = SaturatingAdd(Settings().GetInt(CoinsKey), 100);
             Settings().SetInt(CoinsKey, sum);
-            text1.SetText("100 Gold coins successfully added. Total Gold Coin is " + std::to_string(sum));
+            text1.SetText("100 Gold coins successfully added. Total Gold Coin is " +
+                          std::to_string(sum));
             cv[0].Show();
             break;
         }
@@ -213,9 +215,12 @@ void RewardedAds::OKBtnTransition() {
 
 void RewardedAds::ThemePickUp1() {
     const std::int32_t slot = Settings().GetInt(ThemeKey);
-    if (slot >= 1 && slot <= kThemeSlots) quad1.SetMaterial(thm[static_cast<std::size_t>(slot - 1)].Get());
+    if (slot >= 1 && slot <= kThemeSlots)
+        quad1.SetMaterial(thm[static_cast<std::size_t>(slot - 1)].Get());
 }
 
-void RewardedAds::SetThemeExpiry(int newTheme1) { SetSlotExpiry(Settings(), LocalClock(), newTheme1); }
+void RewardedAds::SetThemeExpiry(int newTheme1) {
+    SetSlotExpiry(Settings(), LocalClock(), newTheme1);
+}
 
 }  // namespace zk

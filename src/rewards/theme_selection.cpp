@@ -85,9 +85,15 @@ void ThemeSelection::PickSlot(int slot) {
     newTheme.SetText(std::to_string(slot));
     const std::string_view key = ThemeExpiryKeyOf(slot);
     switch ((slot - 1) / 6 + 1) {
-        case 1: Selection1Btns(key); break;
-        case 2: Selection2Btns(key); break;
-        default: Selection3Btns(key); break;
+        case 1:
+            Selection1Btns(key);
+            break;
+        case 2:
+            Selection2Btns(key);
+            break;
+        default:
+            Selection3Btns(key);
+            break;
     }
 }
 
@@ -138,7 +144,9 @@ void ThemeSelection::BuyGoldTheme() {
     for (const ObjectRef& screen : themeScn) screen.Hide();
 }
 
-void ThemeSelection::ApplyTheme() { Settings().SetInt(ThemeKey, ParseLabelNumber(newtheme.Text())); }
+void ThemeSelection::ApplyTheme() {
+    Settings().SetInt(ThemeKey, ParseLabelNumber(newtheme.Text()));
+}
 
 void ThemeSelection::GoBack() { ThemePickUp(); }
 

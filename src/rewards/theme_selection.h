@@ -63,9 +63,9 @@ private:
     UiText OkTransition;  // the reward-kind label
     UiText newtheme;      // the selected-slot label, as purchase and apply read it
     std::int32_t bkTheme = 0;
-    std::array<ObjectRef, 18> lock;  // lock11..lock36 in slot order
+    std::array<ObjectRef, 18> lock;                       // lock11..lock36 in slot order
     std::array<ObjectRef, 3> watchBtn, buyBtn, applyBtn;  // T1WatchBtn.., T1BuyBtn.., T1ApplyBtn..
-    std::array<UiText, 3> header;                        // T1Header..T3Header
+    std::array<UiText, 3> header;                         // T1Header..T3Header
 };
 
 }  // namespace zk

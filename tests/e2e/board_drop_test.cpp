@@ -58,7 +58,8 @@ protected:
     // Which shown slots hold a digit, slot by slot ("1" or "0").
     std::string Filled() {
         std::string out;
-        for (int s = 1; s <= GetParam().slots; ++s) out += game->TextOf(Slot(s)).empty() ? '0' : '1';
+        for (int s = 1; s <= GetParam().slots; ++s)
+            out += game->TextOf(Slot(s)).empty() ? '0' : '1';
         return out;
     }
     std::string Only(int s) {
@@ -97,9 +98,8 @@ TEST_P(BoardDrop, TheFingerOnTheFaceFillsThatSlot) {
     for (int s = 1; s <= GetParam().slots; ++s) {
         const Vec2 c = game->CenterOf(Slot(s));
         const Vec2 f = HalfFace(s);
-        const std::vector<Vec2> ends{{c.x, c.y},
-                                     {c.x - f.x + 1, c.y + f.y - 1},
-                                     {c.x + f.x - 1, c.y - f.y + 1}};
+        const std::vector<Vec2> ends{
+            {c.x, c.y}, {c.x - f.x + 1, c.y + f.y - 1}, {c.x + f.x - 1, c.y - f.y + 1}};
         for (const Vec2& end : ends) {
             DropAt(end);
             EXPECT_EQ(Filled(), Only(s)) << Slot(s) << " at " << end.x << ", " << end.y;

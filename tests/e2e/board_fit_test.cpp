@@ -54,7 +54,8 @@ protected:
     std::vector<std::string> ClueParts() {
         std::vector<std::string> names;
         for (int n = 1; n <= 20; ++n) {
-            const std::string cell = std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
+            const std::string cell =
+                std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
             if (game->Shown(cell)) names.push_back(cell);
         }
         for (int k = 1; k <= 5; ++k) names.push_back("HintText" + std::to_string(k));
@@ -106,7 +107,8 @@ TEST_P(BoardFit, EveryWordingFitsItsHintLabelWithRoomToSpare) {
     ASSERT_TRUE(label->label.has_value());
     const Vec2 size = label->ScreenSize();
     const auto pad = label->style.find("padding");
-    const float padding = pad == label->style.end() ? 0.0f : std::strtof(pad->second.c_str(), nullptr);
+    const float padding =
+        pad == label->style.end() ? 0.0f : std::strtof(pad->second.c_str(), nullptr);
     TextStyle style;
     style.size = label->label->fontSize;
     style.bold = label->label->bold;

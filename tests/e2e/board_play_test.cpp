@@ -39,7 +39,8 @@ protected:
     // A shown clue cell whose digit is `digit`, or "" when none shows it.
     std::string CellWith(const std::string& digit) {
         for (int n = 1; n <= 20; ++n) {
-            const std::string name = std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
+            const std::string name =
+                std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
             if (game->Shown(name) && game->TextOf(name) == digit) return name;
         }
         return {};
@@ -47,7 +48,8 @@ protected:
     // A shown clue cell whose digit is not `digit`.
     std::string CellWithout(const std::string& digit) {
         for (int n = 1; n <= 20; ++n) {
-            const std::string name = std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
+            const std::string name =
+                std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
             if (game->Shown(name) && game->TextOf(name) != digit) return name;
         }
         return {};
@@ -60,8 +62,8 @@ protected:
         game->TouchFrame(TouchPhase::Began, from);
         for (int i = 1; i <= 5; ++i) {
             const float f = static_cast<float>(i) / 5.0f;
-            game->TouchFrame(TouchPhase::Moved, Vec2{from.x + (to.x - from.x) * f,
-                                                      from.y + (to.y - from.y) * f});
+            game->TouchFrame(TouchPhase::Moved,
+                             Vec2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
         }
         game->TouchFrame(TouchPhase::Ended, to);
     }
@@ -87,7 +89,8 @@ TEST_P(BoardPlay, TheRightDigitsWinTheLevel) {
     EXPECT_FALSE(game->Shown("DifficultyScreen"));
     EXPECT_EQ(game->TextOf("LevelText"), "Level : " + std::to_string(GetParam().level));
     EXPECT_EQ(game->TextOf("CodeLengthText"), std::to_string(Length()) + "-Digit Code");
-    for (int s = 1; s <= 4; ++s) EXPECT_EQ(game->Shown("ImageA" + std::to_string(s)), s <= Length());
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_EQ(game->Shown("ImageA" + std::to_string(s)), s <= Length());
 
     for (int s = 1; s <= Length(); ++s) {
         const std::optional<std::string> digit = probe->Code(s);

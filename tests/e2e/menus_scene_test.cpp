@@ -44,9 +44,9 @@ protected:
     // menu, reward and theme components may leave one.
     void ExpectNoErrors() {
         for (const std::string& line : platform.log.lines) {
-            for (const char* type : {"NewLaunchCheck.", "ToggleBtn.", "ScoreDisp.", "ShareScreen.",
-                                     "RewardedAds.", "LifeLeft.", "ThemeSelection.",
-                                     "advertising event", "ShareScreen routine"}) {
+            for (const char* type :
+                 {"NewLaunchCheck.", "ToggleBtn.", "ScoreDisp.", "ShareScreen.", "RewardedAds.",
+                  "LifeLeft.", "ThemeSelection.", "advertising event", "ShareScreen routine"}) {
                 if (line.rfind(type, 0) == 0) ADD_FAILURE() << line;
             }
         }
@@ -85,10 +85,11 @@ TEST_F(MenusScene, FirstLaunchWritesTheDefaultsAndWelcomesOnce) {
 
 TEST_F(MenusScene, TheLinksOpenTheirPages) {
     ReturningPlayer();
-    const std::pair<const char*, const char*> links[] = {
-        {"RateUsButton", "StoreLink"},     {"SocialButton", "SocialLink"},
-        {"PhotoButton", "PhotoLink"},      {"MessageButton", "MessageLink"},
-        {"VideoButton", "VideoLink"}};
+    const std::pair<const char*, const char*> links[] = {{"RateUsButton", "StoreLink"},
+                                                         {"SocialButton", "SocialLink"},
+                                                         {"PhotoButton", "PhotoLink"},
+                                                         {"MessageButton", "MessageLink"},
+                                                         {"VideoButton", "VideoLink"}};
     for (const auto& [button, setting] : links) {
         platform.config.values[setting] = std::string("https://example.test/") + setting;
     }

@@ -21,8 +21,9 @@ protected:
         EXPECT_TRUE(seen.shown.at("PictureCaption"));
         EXPECT_TRUE(seen.shown.at("GameScreen"));
         EXPECT_TRUE(seen.shown.at("GameHud"));
-        for (const char* hidden : {"Life1", "Life2", "Life3", "CoinIcon", "BackButton",
-                                   "ResetButton", "HintButton", "EndGameSuccess", "HintResultScreen"}) {
+        for (const char* hidden :
+             {"Life1", "Life2", "Life3", "CoinIcon", "BackButton", "ResetButton", "HintButton",
+              "EndGameSuccess", "HintResultScreen"}) {
             EXPECT_FALSE(seen.shown.at(hidden)) << hidden;
         }
         EXPECT_EQ(ShownClues(&seen.texts), clues);

@@ -165,9 +165,11 @@ protected:
         if (shots == nullptr || shots[0] == '\0') return;
         const std::string dir = shots;
         std::filesystem::create_directories(dir);
-        if (picture) std::filesystem::copy_file(PicturePath(), dir + "/" + name + ".png",
-                                                std::filesystem::copy_options::overwrite_existing);
-        else grab.screen.SavePng(dir + "/" + name + ".png");
+        if (picture)
+            std::filesystem::copy_file(PicturePath(), dir + "/" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        else
+            grab.screen.SavePng(dir + "/" + name + ".png");
     }
 
     ComponentRegistry registry;

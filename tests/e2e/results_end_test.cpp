@@ -10,8 +10,8 @@ namespace {
 
 const char* const kSuccess[] = {"Congratulations !!!", "Awesome !!!", "You are Brilliant",
                                 "You are Genius", "Intelligent!!!"};
-const char* const kFailure[] = {"Oops. You missed it", "Lost all your Lives", "Better try next time",
-                                "Try Harder", "Arrrr.. Try once again"};
+const char* const kFailure[] = {"Oops. You missed it", "Lost all your Lives",
+                                "Better try next time", "Try Harder", "Arrrr.. Try once again"};
 
 template <class List>
 bool OneOf(const List& list, const std::string& s) {
@@ -41,7 +41,8 @@ TEST_F(ResultsE2E, ABeginnerWinFromTheFirstEndFrameToTheNextLevel) {
     Keep("win-panel");
     const float t = probe->TimeTicker();
     const int secs = static_cast<int>(t);
-    EXPECT_TRUE(OneOf(kSuccess, game->TextOf("SuccessSentence"))) << game->TextOf("SuccessSentence");
+    EXPECT_TRUE(OneOf(kSuccess, game->TextOf("SuccessSentence")))
+        << game->TextOf("SuccessSentence");
     EXPECT_EQ(game->TextOf("SuccessTime"), std::to_string(std::lround(t)) + " seconds taken");
     EXPECT_EQ(game->TextOf("SuccessScore"), "Score : 50");
     EXPECT_EQ(game->TextOf("SuccessCoins"), "10 Gold coins earned");
@@ -90,7 +91,8 @@ TEST_F(ResultsE2E, ALossShowsTheFailurePanelAndStoresTheMoment) {
     Start("Easy");
     LoseLevel();
     Keep("loss-panel");
-    EXPECT_TRUE(OneOf(kFailure, game->TextOf("FailureSentence"))) << game->TextOf("FailureSentence");
+    EXPECT_TRUE(OneOf(kFailure, game->TextOf("FailureSentence")))
+        << game->TextOf("FailureSentence");
     EXPECT_EQ(game->TextOf("FailureTime"),
               std::to_string(std::lround(probe->TimeTicker())) + " seconds taken");
     EXPECT_EQ(game->TextOf("FailureScore"), "Score : 0");

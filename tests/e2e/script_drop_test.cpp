@@ -35,8 +35,8 @@ protected:
         setup.cacheDir = ::testing::TempDir() + "/zk-script-drop-cache";
         runner = std::make_unique<HeadlessRunner>(registry, setup);
         runner->LoadScene("GameScreens");
-        const std::vector<std::string> start{"frames 2", "tap PlayButton",
-                                             std::string("tap ") + GetParam().difficulty + "Button"};
+        const std::vector<std::string> start{
+            "frames 2", "tap PlayButton", std::string("tap ") + GetParam().difficulty + "Button"};
         for (const std::string& line : start) ASSERT_EQ(Run(line), "ok") << line;
         ASSERT_EQ(Run("shown GameScreen"), "1");
     }
@@ -77,7 +77,8 @@ protected:
         lines.push_back("frames 1");
         for (const std::string& line : lines) EXPECT_EQ(Run(line), "ok") << line;
         std::string filled;
-        for (int s = 1; s <= GetParam().slots; ++s) filled += Run("print " + Slot(s)).empty() ? '0' : '1';
+        for (int s = 1; s <= GetParam().slots; ++s)
+            filled += Run("print " + Slot(s)).empty() ? '0' : '1';
         EXPECT_EQ(Run("tap ResetButton"), "ok");
         return filled;
     }

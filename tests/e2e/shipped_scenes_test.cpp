@@ -21,7 +21,8 @@ TEST(ShippedScenes, EveryOneLoads) {
     HeadlessPlatform platform;
     HeadlessGame game(platform, registry);
     int scenes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(DefaultResourceDir() + "/scenes")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(DefaultResourceDir() + "/scenes")) {
         if (entry.path().extension() != ".xml") continue;
         ++scenes;
         const std::string name = entry.path().stem().string();

@@ -29,8 +29,10 @@ protected:
             for (int c = 1; c <= 6; ++c) {
                 const std::string mark = "Picked" + std::to_string(g) + std::to_string(c);
                 const SceneObject* o = game->scene().FindAny(mark);
-                if (o == nullptr) ADD_FAILURE() << "no " << mark;
-                else if (o->shown) out += std::to_string(g) + std::to_string(c) + " ";
+                if (o == nullptr)
+                    ADD_FAILURE() << "no " << mark;
+                else if (o->shown)
+                    out += std::to_string(g) + std::to_string(c) + " ";
             }
         }
         return out;

@@ -17,8 +17,8 @@ namespace {
 // 100 px pitch, 60 x 60 each, its label reading "d<n>". Slots sit low on the screen.
 struct BoardLayout {
     float scale = 1.0f;
-    std::map<std::string, Vec2> at;     // world position overrides
-    std::map<std::string, Vec2> size;   // size overrides (canvas units)
+    std::map<std::string, Vec2> at;    // world position overrides
+    std::map<std::string, Vec2> size;  // size overrides (canvas units)
     std::string slotText = "";
 
     Vec2 Position(const std::string& name) const {
@@ -70,8 +70,8 @@ protected:
         game_ = std::make_unique<HeadlessGame>(*platform_, registry_);
         game_->engine().LoadSceneText(layout.Xml(), "board.xml");
         game_->Frames(1);  // start step
-        probe_ = std::make_unique<MoveByTouchProbe>(
-            game_->engine().Find<MoveByTouch>("MoveByTouch"));
+        probe_ =
+            std::make_unique<MoveByTouchProbe>(game_->engine().Find<MoveByTouch>("MoveByTouch"));
     }
     Vec2 At(const std::string& name) {
         const Vec3 w = game_->scene().FindAny(name)->WorldPosition();
@@ -80,9 +80,7 @@ protected:
     void Touch(TouchPhase phase, Vec2 p) { game_->TouchFrame(phase, p); }
     std::string Text(const std::string& name) { return game_->TextOf(name); }
     // Picks `clue` up at its centre, drags it to `to` and lets go.
-    void DropOn(const std::string& clue, Vec2 to) {
-        game_->DragPoints(At(clue), to, 3);
-    }
+    void DropOn(const std::string& clue, Vec2 to) { game_->DragPoints(At(clue), to, 3); }
 
     ComponentRegistry registry_;
     std::unique_ptr<HeadlessPlatform> platform_;
@@ -103,10 +101,10 @@ TEST_F(MoveByTouchTest, HitBoxIncludesItsEdgesAndNothingBeyond) {
     };
     // ImageQ1 is 60 x 60 canvas units: half box 30 px at scale 1, 60 px at scale 2.
     const std::vector<Case> cases = {
-        {1, {30, 0}, true},      {1, {-30, 0}, true},    {1, {0, 30}, true},
-        {1, {0, -30}, true},     {1, {30, 30}, true},    {1, {-30, -30}, true},
+        {1, {30, 0}, true},      {1, {-30, 0}, true},     {1, {0, 30}, true},
+        {1, {0, -30}, true},     {1, {30, 30}, true},     {1, {-30, -30}, true},
         {1, {30.5f, 0}, false},  {1, {-30.5f, 0}, false}, {1, {0, 30.5f}, false},
-        {1, {0, -30.5f}, false}, {2, {60, -60}, true},   {2, {60.5f, 0}, false},
+        {1, {0, -30.5f}, false}, {2, {60, -60}, true},    {2, {60.5f, 0}, false},
         {2, {0, -60.5f}, false},
     };
     for (const Case& c : cases) {

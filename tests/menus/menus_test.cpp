@@ -160,7 +160,8 @@ TEST_F(MenusTest, FirstStartWritesTheDefaultsOnceAndShowsTheVersion) {
     }
     EXPECT_EQ(record().GetString(LivesOutTimeKey), "");
     EXPECT_EQ(record().GetString(Theme3C3ExpiryKey), "01/01/2099");
-    EXPECT_EQ(record().GetString(Theme2C5ExpiryKey), FormatDateTime(LocalTime{2026, 12, 27, 12, 0, 0}));
+    EXPECT_EQ(record().GetString(Theme2C5ExpiryKey),
+              FormatDateTime(LocalTime{2026, 12, 27, 12, 0, 0}));
 
     // A later start writes nothing and leaves the panel alone.
     const int writes = platform.memorySettings.writes;

@@ -1,4 +1,7 @@
+#include "platform/capture_share.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/capture_share.h"
 #include "platform/headless/headless.h"
 
 namespace zk {
@@ -31,7 +31,8 @@ public:
     std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) override {
         if (failEncode) return std::nullopt;
         if (throwEncode) throw std::runtime_error("encoder out of memory");
-        return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', static_cast<std::uint8_t>(image.width % 256)};
+        return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G',
+                                         static_cast<std::uint8_t>(image.width % 256)};
     }
     int width = 72, height = 128, frameWidth = 72;
     bool failCapture = false, failEncode = false, throwEncode = false;
@@ -53,8 +54,9 @@ protected:
     }
 
     bool Run() {
-        return CaptureAndShare(grab, cache, share, log, [this] { order.push_back("restore"); },
-                               "shared img.png", "Subject", "Text");
+        return CaptureAndShare(
+            grab, cache, share, log, [this] { order.push_back("restore"); }, "shared img.png",
+            "Subject", "Text");
     }
     std::string PicturePath() const { return (folder_ / "shared img.png").string(); }
     std::vector<char> Picture() const {
@@ -104,7 +106,8 @@ TEST_F(CaptureShareTest, AFailedPictureRestoresAndSharesNothing) {
         {"size", [](CaptureShareTest& t) { t.grab.frameWidth = 10; }, "not the screen's"},
         {"encode", [](CaptureShareTest& t) { t.grab.failEncode = true; }, "encoded"},
         {"encoder throws", [](CaptureShareTest& t) { t.grab.throwEncode = true; }, "out of memory"},
-        {"full disk", [](CaptureShareTest& t) { t.cache.simulateFullDisk = true; }, "No space left"},
+        {"full disk", [](CaptureShareTest& t) { t.cache.simulateFullDisk = true; },
+         "No space left"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

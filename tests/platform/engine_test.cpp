@@ -1,3 +1,5 @@
+#include "platform/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/headless/headless.h"
 
 namespace zk {

@@ -45,31 +45,20 @@ TEST(LocalTimeTest, IsValidChecksEveryFieldAndTheMonthLength) {
         bool valid;
     };
     const Case cases[] = {
-        {{1, 1, 1, 0, 0, 0.0}, true},
-        {{9999, 12, 31, 23, 59, 59.999}, true},
-        {{2024, 2, 29, 12, 0, 0.0}, true},
-        {{2000, 2, 29, 12, 0, 0.0}, true},
-        {{2023, 2, 29, 12, 0, 0.0}, false},
-        {{1900, 2, 29, 12, 0, 0.0}, false},
-        {{2024, 4, 31, 0, 0, 0.0}, false},
-        {{0, 1, 1, 0, 0, 0.0}, false},
-        {{10000, 1, 1, 0, 0, 0.0}, false},
-        {{2024, 0, 1, 0, 0, 0.0}, false},
-        {{2024, 13, 1, 0, 0, 0.0}, false},
-        {{2024, 1, 0, 0, 0, 0.0}, false},
-        {{2024, 1, 32, 0, 0, 0.0}, false},
-        {{2024, 1, 1, 24, 0, 0.0}, false},
-        {{2024, 1, 1, -1, 0, 0.0}, false},
-        {{2024, 1, 1, 0, 60, 0.0}, false},
-        {{2024, 1, 1, 0, 0, 60.0}, false},
-        {{2024, 1, 1, 0, 0, -0.5}, false},
-        {{2024, 1, 1, 0, 0, kNaN}, false},
-        {{2024, 1, 1, 0, 0, kInf}, false},
+        {{1, 1, 1, 0, 0, 0.0}, true},       {{9999, 12, 31, 23, 59, 59.999}, true},
+        {{2024, 2, 29, 12, 0, 0.0}, true},  {{2000, 2, 29, 12, 0, 0.0}, true},
+        {{2023, 2, 29, 12, 0, 0.0}, false}, {{1900, 2, 29, 12, 0, 0.0}, false},
+        {{2024, 4, 31, 0, 0, 0.0}, false},  {{0, 1, 1, 0, 0, 0.0}, false},
+        {{10000, 1, 1, 0, 0, 0.0}, false},  {{2024, 0, 1, 0, 0, 0.0}, false},
+        {{2024, 13, 1, 0, 0, 0.0}, false},  {{2024, 1, 0, 0, 0, 0.0}, false},
+        {{2024, 1, 32, 0, 0, 0.0}, false},  {{2024, 1, 1, 24, 0, 0.0}, false},
+        {{2024, 1, 1, -1, 0, 0.0}, false},  {{2024, 1, 1, 0, 60, 0.0}, false},
+        {{2024, 1, 1, 0, 0, 60.0}, false},  {{2024, 1, 1, 0, 0, -0.5}, false},
+        {{2024, 1, 1, 0, 0, kNaN}, false},  {{2024, 1, 1, 0, 0, kInf}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.t.IsValid(), c.valid) << c.t.year << "-" << c.t.month << "-" << c.t.day
-                                          << " " << c.t.hour << ":" << c.t.minute << ":"
-                                          << c.t.second;
+        EXPECT_EQ(c.t.IsValid(), c.valid) << c.t.year << "-" << c.t.month << "-" << c.t.day << " "
+                                          << c.t.hour << ":" << c.t.minute << ":" << c.t.second;
     }
 }
 
@@ -112,9 +101,9 @@ TEST(LocalTimeTest, SecondsBetweenCountsWholeAndFractionalSeconds) {
     EXPECT_DOUBLE_EQ(SecondsBetween(a, b), 86400.5);
     EXPECT_DOUBLE_EQ(SecondsBetween(b, a), -86400.5);
     EXPECT_DOUBLE_EQ(SecondsBetween(a, a), 0.0);
-    EXPECT_DOUBLE_EQ(SecondsBetween(LocalTime{2026, 1, 1, 0, 10, 0.0},
-                                    LocalTime{2026, 1, 1, 0, 20, 1.0}),
-                     601.0);
+    EXPECT_DOUBLE_EQ(
+        SecondsBetween(LocalTime{2026, 1, 1, 0, 10, 0.0}, LocalTime{2026, 1, 1, 0, 20, 1.0}),
+        601.0);
 }
 
 TEST(LocalTimeTest, TheEarliestMomentIsFarInThePastWithoutOverflow) {
@@ -164,8 +153,8 @@ TEST(LocalTimeTest, MomentsOutsideTheZoneDatabaseUseTheNearestOffset) {
         SecondsBetween(LocalTime{1800, 6, 1, 0, 0, 0.0}, LocalTime{1900, 1, 1, 0, 0, 0.0}),
         36373.0 * 86400.0);
     // Far future: finite and in step with the calendar.
-    const double far = SecondsBetween(LocalTime{2026, 1, 1, 0, 0, 0.0},
-                                      LocalTime{9999, 1, 1, 0, 0, 0.0});
+    const double far =
+        SecondsBetween(LocalTime{2026, 1, 1, 0, 0, 0.0}, LocalTime{9999, 1, 1, 0, 0, 0.0});
     EXPECT_TRUE(std::isfinite(far));
     EXPECT_DOUBLE_EQ(far, 2912078.0 * 86400.0);
     // Now minus the earliest moment, as the lives check does it.
@@ -177,11 +166,8 @@ TEST(LocalTimeTest, MomentsOutsideTheZoneDatabaseUseTheNearestOffset) {
 
 TEST(LocalTimeTest, HandMadeBadFieldsGiveAFiniteResult) {
     const LocalTime bad[] = {
-        {2026, 13, 40, 25, 61, kNaN},
-        {2026, 0, 0, -5, -5, -kInf},
-        {INT_MAX, 1, 1, 0, 0, 0.0},
-        {INT_MIN, 1, 1, 0, 0, 0.0},
-        {2026, 1, 1, 0, 0, 1e300},
+        {2026, 13, 40, 25, 61, kNaN}, {2026, 0, 0, -5, -5, -kInf}, {INT_MAX, 1, 1, 0, 0, 0.0},
+        {INT_MIN, 1, 1, 0, 0, 0.0},   {2026, 1, 1, 0, 0, 1e300},
     };
     for (const LocalTime& t : bad) {
         EXPECT_TRUE(std::isfinite(SecondsBetween(t, LocalTime{2026, 1, 1, 0, 0, 0.0})));

@@ -16,8 +16,8 @@ TEST(Numbers, SumsStopAtTheEndsOfTheRange) {
     struct Case {
         std::int32_t a, b, sum;
     };
-    const Case cases[] = {{5, -1, 4}, {kMax, 100, kMax}, {kMax - 50, 100, kMax}, {kMin, -1, kMin},
-                          {0, -1, -1}};
+    const Case cases[] = {
+        {5, -1, 4}, {kMax, 100, kMax}, {kMax - 50, 100, kMax}, {kMin, -1, kMin}, {0, -1, -1}};
     for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
@@ -26,9 +26,10 @@ TEST(Numbers, LabelsReadAsNumbersOrZero) {
         const char* text;
         std::int32_t value;
     };
-    const Case cases[] = {{"3", 3},   {" 4 ", 4}, {"+2", 2},           {"-1", -1}, {"", 0},
-                          {"ab", 0},  {"1a", 0},  {"99999999999", 0}, {"\t7\n", 7}};
-    for (const Case& c : cases) EXPECT_EQ(ParseLabelNumber(c.text), c.value) << '"' << c.text << '"';
+    const Case cases[] = {{"3", 3},  {" 4 ", 4}, {"+2", 2},          {"-1", -1},  {"", 0},
+                          {"ab", 0}, {"1a", 0},  {"99999999999", 0}, {"\t7\n", 7}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseLabelNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(Numbers, WrittenNumbersAreTheWholeTextAndFinite) {
@@ -36,9 +37,9 @@ TEST(Numbers, WrittenNumbersAreTheWholeTextAndFinite) {
         const char* text;
         bool decimal, integer;
     };
-    const Case cases[] = {{"12", true, true},     {"-3.5", true, false}, {"1e3", true, false},
-                          {"", false, false},     {" 1", false, false},  {"1 ", false, false},
-                          {"+1", false, false},   {"nan", false, false}, {"inf", false, false},
+    const Case cases[] = {{"12", true, true},      {"-3.5", true, false},  {"1e3", true, false},
+                          {"", false, false},      {" 1", false, false},   {"1 ", false, false},
+                          {"+1", false, false},    {"nan", false, false},  {"inf", false, false},
                           {"1e999", false, false}, {"0x10", false, false}, {"2a", false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(ParseDecimal(c.text).has_value(), c.decimal) << '"' << c.text << '"';

@@ -47,20 +47,33 @@ TEST_F(SceneFileTest, BadScenesStopWithFileLineAndName) {
         {"syntax error", head + "<object name=\"B\"\n</scene>", "menu.xml:4", "well-formed"},
         {"unknown component type", head + "<component type=\"Nope\" on=\"A\"/></scene>",
          "menu.xml:3", "\"Nope\""},
-        {"unknown field", head + "<component type=\"Holder\" on=\"A\"><label field=\"lable\" object=\"A\"/></component></scene>",
+        {"unknown field",
+         head + "<component type=\"Holder\" on=\"A\"><label field=\"lable\" "
+                "object=\"A\"/></component></scene>",
          "menu.xml:3", "\"lable\""},
-        {"binding to a missing object", head + "<component type=\"Holder\" on=\"A\">\n<object field=\"panel\" object=\"Ghost\"/></component></scene>",
+        {"binding to a missing object",
+         head + "<component type=\"Holder\" on=\"A\">\n<object field=\"panel\" "
+                "object=\"Ghost\"/></component></scene>",
          "menu.xml:4", "\"Ghost\""},
-        {"unknown handler", head + "<component type=\"Holder\" on=\"A\"/>\n<button object=\"A\"><call handler=\"Holder.Stop\"/></button></scene>",
+        {"unknown handler",
+         head + "<component type=\"Holder\" on=\"A\"/>\n<button object=\"A\"><call "
+                "handler=\"Holder.Stop\"/></button></scene>",
          "menu.xml:4", "\"Stop\""},
-        {"handler of a type not in the scene", head + "<button object=\"A\"><call handler=\"Holder.Go\"/></button></scene>",
-         "menu.xml:3", "\"Holder\""},
-        {"label on an object without text", head + "<object name=\"B\"/>\n<component type=\"Holder\" on=\"A\"><label field=\"label\" object=\"B\"/></component></scene>",
+        {"handler of a type not in the scene",
+         head + "<button object=\"A\"><call handler=\"Holder.Go\"/></button></scene>", "menu.xml:3",
+         "\"Holder\""},
+        {"label on an object without text",
+         head + "<object name=\"B\"/>\n<component type=\"Holder\" on=\"A\"><label field=\"label\" "
+                "object=\"B\"/></component></scene>",
          "menu.xml:4", "\"B\""},
-        {"field bound with the wrong kind", head + "<component type=\"Holder\" on=\"A\"><object field=\"label\" object=\"A\"/></component></scene>",
+        {"field bound with the wrong kind",
+         head + "<component type=\"Holder\" on=\"A\"><object field=\"label\" "
+                "object=\"A\"/></component></scene>",
          "menu.xml:3", "\"label\""},
         {"not a number", head + "<object name=\"C\" x=\"ten\"/></scene>", "menu.xml:3", "\"ten\""},
-        {"missing timeline", head + "<component type=\"Holder\" on=\"A\"><timeline field=\"anim\" name=\"Pop\"/></component></scene>",
+        {"missing timeline",
+         head + "<component type=\"Holder\" on=\"A\"><timeline field=\"anim\" "
+                "name=\"Pop\"/></component></scene>",
          "menu.xml:3", "\"Pop\""},
     };
     for (const Case& c : cases) {
@@ -85,38 +98,56 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
     const std::string head = "<scene name=\"S\">\n<object name=\"A\" text=\"x\"/>\n";
     const std::string holder = "<component type=\"Holder\" on=\"A\">\n";
     const Case cases[] = {
-        {"two objects of one name", head + "<object name=\"P\">\n<object name=\"A\"/></object></scene>",
-         "menu.xml:4", "\"A\""},
-        {"a field bound twice", head + holder + "<label field=\"label\" object=\"A\"/>\n<label field=\"label\" object=\"A\"/></component></scene>",
+        {"two objects of one name",
+         head + "<object name=\"P\">\n<object name=\"A\"/></object></scene>", "menu.xml:4",
+         "\"A\""},
+        {"a field bound twice",
+         head + holder +
+             "<label field=\"label\" object=\"A\"/>\n<label field=\"label\" "
+             "object=\"A\"/></component></scene>",
          "menu.xml:5", "\"label\""},
-        {"two materials of one name", "<scene name=\"S\">\n<material name=\"m\" color=\"#FFFFFF\"/>\n<material name=\"m\" color=\"#000000\"/></scene>",
+        {"two materials of one name",
+         "<scene name=\"S\">\n<material name=\"m\" color=\"#FFFFFF\"/>\n<material name=\"m\" "
+         "color=\"#000000\"/></scene>",
          "menu.xml:3", "\"m\""},
-        {"two timelines of one name", head + "<timeline name=\"Pop\"/>\n<timeline name=\"Pop\"/></scene>",
-         "menu.xml:4", "\"Pop\""},
+        {"two timelines of one name",
+         head + "<timeline name=\"Pop\"/>\n<timeline name=\"Pop\"/></scene>", "menu.xml:4",
+         "\"Pop\""},
         {"a misspelt object attribute", head + "<object name=\"B\" shwon=\"false\"/></scene>",
          "menu.xml:3", "\"shwon\""},
         {"an attribute written twice", head + "<object name=\"B\" x=\"1\" x=\"2\"/></scene>",
          "menu.xml:3", "\"x\""},
-        {"a misspelt binding attribute", head + holder + "<label field=\"label\" objet=\"A\"/></component></scene>",
-         "menu.xml:4", "\"objet\""},
-        {"a misspelt action attribute", head + holder + "</component>\n<button object=\"A\"><call handler=\"Holder.Go\" onn=\"A\"/></button></scene>",
+        {"a misspelt binding attribute",
+         head + holder + "<label field=\"label\" objet=\"A\"/></component></scene>", "menu.xml:4",
+         "\"objet\""},
+        {"a misspelt action attribute",
+         head + holder +
+             "</component>\n<button object=\"A\"><call handler=\"Holder.Go\" "
+             "onn=\"A\"/></button></scene>",
          "menu.xml:5", "\"onn\""},
-        {"a misspelt track", head + "<timeline name=\"Pop\">\n<trak object=\"A\" property=\"alpha\"/></timeline></scene>",
+        {"a misspelt track",
+         head +
+             "<timeline name=\"Pop\">\n<trak object=\"A\" property=\"alpha\"/></timeline></scene>",
          "menu.xml:4", "<trak>"},
         {"a style colour that is no colour", head + "<object name=\"B\" outline=\"blue\"/></scene>",
          "menu.xml:3", "\"blue\""},
         {"a style number that is no number", head + "<object name=\"B\" padding=\"8px\"/></scene>",
          "menu.xml:3", "\"8px\""},
-        {"a vertical alignment that does not exist", head + "<object name=\"B\" valign=\"middle\"/></scene>",
-         "menu.xml:3", "\"middle\""},
-        {"a load of a scene that is not there", head + "<button object=\"A\">\n<load scene=\"Nowhere\"/></button></scene>",
-         "menu.xml:4", "\"Nowhere\""},
-        {"not a number: nan", head + "<object name=\"B\" x=\"nan\"/></scene>", "menu.xml:3", "\"nan\""},
-        {"not a number: inf", head + "<object name=\"B\" w=\"inf\"/></scene>", "menu.xml:3", "\"inf\""},
-        {"not a number: blanks", head + "<object name=\"B\" w=\" 4\"/></scene>", "menu.xml:3", "\" 4\""},
+        {"a vertical alignment that does not exist",
+         head + "<object name=\"B\" valign=\"middle\"/></scene>", "menu.xml:3", "\"middle\""},
+        {"a load of a scene that is not there",
+         head + "<button object=\"A\">\n<load scene=\"Nowhere\"/></button></scene>", "menu.xml:4",
+         "\"Nowhere\""},
+        {"not a number: nan", head + "<object name=\"B\" x=\"nan\"/></scene>", "menu.xml:3",
+         "\"nan\""},
+        {"not a number: inf", head + "<object name=\"B\" w=\"inf\"/></scene>", "menu.xml:3",
+         "\"inf\""},
+        {"not a number: blanks", head + "<object name=\"B\" w=\" 4\"/></scene>", "menu.xml:3",
+         "\" 4\""},
         {"a number too large for the screen", head + "<object name=\"B\" h=\"1e300\"/></scene>",
          "menu.xml:3", "\"1e300\""},
-        {"a number binding that is not finite", head + holder + "<number field=\"speed\" value=\"-inf\"/></component></scene>",
+        {"a number binding that is not finite",
+         head + holder + "<number field=\"speed\" value=\"-inf\"/></component></scene>",
          "menu.xml:4", "\"-inf\""},
         {"a font too large", head + "<object name=\"B\" text=\"big\" font=\"100000\"/></scene>",
          "menu.xml:3", "\"B\""},
@@ -135,8 +166,9 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
         }
     }
     // The same scene with a load of a scene that is there loads.
-    EXPECT_NO_THROW(ParseScene(head + "<button object=\"A\"><load scene=\"HowToPlay\"/></button></scene>",
-                               "menu.xml", registry, platform.MakeServices(), scenes));
+    EXPECT_NO_THROW(
+        ParseScene(head + "<button object=\"A\"><load scene=\"HowToPlay\"/></button></scene>",
+                   "menu.xml", registry, platform.MakeServices(), scenes));
 }
 
 TEST_F(SceneFileTest, DeepNestingIsAnErrorAtItsLineNotAStackOverflow) {
@@ -157,7 +189,8 @@ TEST_F(SceneFileTest, DeepNestingIsAnErrorAtItsLineNotAStackOverflow) {
             const std::string m = e.what();
             const std::string where = "menu.xml:" + std::to_string(kMaxSceneDepth + 2) + ":";
             EXPECT_NE(m.find(where), std::string::npos) << m;
-            EXPECT_NE(m.find("\"o" + std::to_string(kMaxSceneDepth + 1) + "\""), std::string::npos) << m;
+            EXPECT_NE(m.find("\"o" + std::to_string(kMaxSceneDepth + 1) + "\""), std::string::npos)
+                << m;
         }
     }
 }
@@ -171,8 +204,9 @@ TEST_F(SceneFileTest, LineNumbersCountEveryKindOfLineBreak) {
         Parse(text);
         ADD_FAILURE() << "loaded";
     } catch (const SceneError& e) {
-        EXPECT_NE(std::string(e.what()).find("menu.xml:5: two objects named \"A\" (the first at line 2)"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("menu.xml:5: two objects named \"A\" (the first at line 2)"),
+            std::string::npos)
             << e.what();
     }
 }
@@ -209,7 +243,8 @@ TEST(SceneTree, CameraCanvasUnitsArePixelsAndScreenCanvasWorldIsPixels) {
         <object name="Row" x="100" y="50"><object name="Cell" x="-270" y="-15" w="60" h="60"/></object>
       </object>
       <object name="Flat" canvas="screen"><object name="Dot" x="10" y="-20" w="30" h="30"/></object>
-    </scene>)", "t.xml", registry, platform.MakeServices());
+    </scene>)",
+                               "t.xml", registry, platform.MakeServices());
     SceneObject* cell = s.scene->FindAny("Cell");
     const Vec3 screen = cell->ScreenCenter();
     EXPECT_FLOAT_EQ(screen.x, 360.0f + 100.0f - 270.0f);

@@ -135,9 +135,9 @@ TEST_F(SqliteSettingsTest, AWriteIsCommittedBeforeItReturns) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* q = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = ?1", -1, &q,
-                                 nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = ?1", -1, &q, nullptr),
+        SQLITE_OK);
     sqlite3_bind_text(q, 1, "L76V86", -1, SQLITE_STATIC);
     ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_type(q, 0), SQLITE_INTEGER);
@@ -237,7 +237,8 @@ std::string Truncated(const fs::path& path) {
     {
         SqliteSettings s(path.string(), nullptr);
         for (int i = 0; i < 3000; ++i) {
-            s.SetString("KEY" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)));
+            s.SetString("KEY" + std::to_string(i),
+                        std::string(40, static_cast<char>('a' + i % 26)));
         }
     }
     const std::string whole = ReadBytes(path);

@@ -51,10 +51,7 @@ TEST(UseOfClues, ARowIsNeededWhenACodeFailsOnlyIt) {
          0,
          0},
         {"no rows", {}, 0, 0},
-        {"rows of two lengths",
-         {{"12", HintKind::NoneRight}, {"123", HintKind::NoneRight}},
-         0,
-         0},
+        {"rows of two lengths", {{"12", HintKind::NoneRight}, {"123", HintKind::NoneRight}}, 0, 0},
     };
     for (const auto& c : cases) {
         const ClueUse use = UseOfClues(c.clues);
@@ -105,21 +102,30 @@ TEST(CheckRamp, FindsEachFaultOfTheFloorAndTheRamp) {
         std::vector<std::string> problems;
     } cases[] = {
         {"a good ramp", Levels({{125, 1}, {125, 3}}), easy, {}},
-        {"a level below the floor", belowFloor, easy,
-         {"level 7: needs 0 clue rows, fewer than 1"}},
+        {"a level below the floor", belowFloor, easy, {"level 7: needs 0 clue rows, fewer than 1"}},
         {"an unread level is the table's fault, not the ramp's", unread, easy, {}},
-        {"hard from the start", Levels({{250, 3}}), easy,
+        {"hard from the start",
+         Levels({{250, 3}}),
+         easy,
          {"the first 100 levels need 3.00 clue rows on average, more than 1.50"}},
-        {"never harder", Levels({{250, 1}}), easy,
+        {"never harder",
+         Levels({{250, 1}}),
+         easy,
          {"the last 100 levels need 1.00 clue rows on average, fewer than 3.00"}},
-        {"a dip on the way", Levels({{100, 1}, {100, 4}, {50, 2}, {50, 4}}), easy,
+        {"a dip on the way",
+         Levels({{100, 1}, {100, 4}, {50, 2}, {50, 4}}),
+         easy,
          {"levels 201..300 need 1.00 clue rows fewer on average than levels 101..200"}},
         {"a drop of 0.3 is allowed", Levels({{70, 0}, {30, 1}, {100, 0}}), loose, {}},
-        {"a drop of 0.31 is not", Levels({{69, 0}, {31, 1}, {100, 0}}), loose,
+        {"a drop of 0.31 is not",
+         Levels({{69, 0}, {31, 1}, {100, 0}}),
+         loose,
          {"levels 101..200 need 0.31 clue rows fewer on average than levels 1..100"}},
         // Fewer than two hundreds have no first and last hundred to compare; the floor holds.
         {"a short table", Levels({{150, 0}}), RampLimits{0, 0.6, 1.5}, {}},
-        {"a short table below the floor", Levels({{2, 1}, {1, 0}}), easy,
+        {"a short table below the floor",
+         Levels({{2, 1}, {1, 0}}),
+         easy,
          {"level 3: needs 0 clue rows, fewer than 1"}},
     };
     for (const auto& c : cases) {

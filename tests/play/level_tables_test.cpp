@@ -276,8 +276,8 @@ TEST_F(CheckerTest, AMissingTableIsFound) {
 
 // An Easy table, whose levels must each need a clue row at least.
 TEST(CheckTable, FindsALevelBelowTheFloor) {
-    constexpr DifficultyInfo small{Difficulty::Easy, 3, "3-Digit Code", 4, "S69E76", "small",
-                                   kDifficulties[1].rowKinds};
+    constexpr DifficultyInfo small{Difficulty::Easy, 3,       "3-Digit Code",           4,
+                                   "S69E76",         "small", kDifficulties[1].rowKinds};
     std::vector<Puzzle> puzzles = GeneratePuzzles(small, 7);
     MapResources resources;
     resources.tables["small"] = TableText(puzzles, 3);

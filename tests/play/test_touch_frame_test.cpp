@@ -36,7 +36,7 @@ TEST_F(Frame, TimerLabelRoundsToWholeSeconds) {
         const char* label;
     };
     const Row rows[] = {{0.0f, 0.4f, "0 sec"}, {0.0f, 0.49f, "0 sec"}, {0.0f, 0.5f, "1 sec"},
-                        {1.0f, 0.4f, "1 sec"}, {1.0f, 0.6f, "2 sec"}, {59.0f, 0.6f, "60 sec"}};
+                        {1.0f, 0.4f, "1 sec"}, {1.0f, 0.6f, "2 sec"},  {59.0f, 0.6f, "60 sec"}};
     for (const Row& r : rows) {
         probe->SetTimeTicker(r.before);
         platform.frameTime.dt = r.dt;

@@ -14,8 +14,8 @@ namespace {
 
 const char* const kSuccess[] = {"Congratulations !!!", "Awesome !!!", "You are Brilliant",
                                 "You are Genius", "Intelligent!!!"};
-const char* const kFailure[] = {"Oops. You missed it", "Lost all your Lives", "Better try next time",
-                                "Try Harder", "Arrrr.. Try once again"};
+const char* const kFailure[] = {"Oops. You missed it", "Lost all your Lives",
+                                "Better try next time", "Try Harder", "Arrrr.. Try once again"};
 
 bool IsSuccessSentence(const std::string& s) {
     return std::find(std::begin(kSuccess), std::end(kSuccess), s) != std::end(kSuccess);
@@ -29,8 +29,11 @@ TEST(ResultsTest, AWinAtEachBandEdgeForEachDifficulty) {
         std::int32_t secs;
         int stars;
     };
-    const Case cases[] = {{59.6f, "60", 59, 3}, {60.0f, "60", 60, 2}, {120.0f, "120", 120, 2},
-                          {180.0f, "180", 180, 1}, {300.0f, "300", 300, 0}};
+    const Case cases[] = {{59.6f, "60", 59, 3},
+                          {60.0f, "60", 60, 2},
+                          {120.0f, "120", 120, 2},
+                          {180.0f, "180", 180, 1},
+                          {300.0f, "300", 300, 0}};
     for (const Case& c : cases) {
         for (std::int32_t d = 1; d <= 4; ++d) {
             SCOPED_TRACE(testing::Message() << "t = " << c.t << ", difficulty " << d);
@@ -128,10 +131,8 @@ TEST(ResultsTest, BestTimeRules) {
         bool bestSentence;
     };
     const Case cases[] = {
-        {"first win", 0, 42.7f, 42, false},
-        {"faster", 50, 42.7f, 42, true},
-        {"equal", 42, 42.9f, 42, false},
-        {"slower", 30, 42.0f, 30, false},
+        {"first win", 0, 42.7f, 42, false},      {"faster", 50, 42.7f, 42, true},
+        {"equal", 42, 42.9f, 42, false},         {"slower", 30, 42.0f, 30, false},
         {"under one second", 0, 0.8f, 0, false},
     };
     for (const Case& c : cases) {
@@ -140,8 +141,10 @@ TEST(ResultsTest, BestTimeRules) {
         w.settings().SetInt(EasyBestTimeKey, c.storedBest);
         w.Win(2, c.t);
         EXPECT_EQ(w.settings().GetInt(EasyBestTimeKey), c.best);
-        if (c.bestSentence) EXPECT_EQ(w.Text("SuccessSentence"), "This is your Best Score");
-        else EXPECT_TRUE(IsSuccessSentence(w.Text("SuccessSentence"))) << w.Text("SuccessSentence");
+        if (c.bestSentence)
+            EXPECT_EQ(w.Text("SuccessSentence"), "This is your Best Score");
+        else
+            EXPECT_TRUE(IsSuccessSentence(w.Text("SuccessSentence"))) << w.Text("SuccessSentence");
     }
 }
 
@@ -149,7 +152,7 @@ TEST(ResultsTest, TheCounterWrapsAfterTheLastLevel) {
     struct Case {
         std::int32_t d, stored, after;
     };
-    const Case cases[] = {{1, 1227, 1}, {2, 894, 1}, {3, 856, 1}, {4, 617, 1},
+    const Case cases[] = {{1, 1227, 1},  {2, 894, 1},  {3, 856, 1}, {4, 617, 1},
                           {4, 616, 617}, {1, 2000, 1}, {3, 0, 1}};
     for (const Case& c : cases) {
         ResultsWorld w;

@@ -29,7 +29,8 @@ struct LayoutCase {
     std::array<float, 4> slotX;
 };
 
-const LayoutCase kA{"BeginnerLevel", 2,
+const LayoutCase kA{"BeginnerLevel",
+                    2,
                     {{{-120, -285, -200, 0, 0},
                       {-120, -40, 45, 0, 0},
                       {-120, 205, 290, 0, 0},
@@ -39,7 +40,8 @@ const LayoutCase kA{"BeginnerLevel", 2,
                     {{{-244, -215}, {0, -215}, {244, -215}, {-124, -460}, {121, -460}}},
                     340,
                     {80, 215, 0, 0}};
-const LayoutCase kB{"EasyLevel", 3,
+const LayoutCase kB{"EasyLevel",
+                    3,
                     {{{-15, -270, -190, -110, 0},
                       {-15, 110, 190, 270, 0},
                       {-215, -270, -190, -110, 0},
@@ -53,7 +55,8 @@ LayoutCase WithSetUp(LayoutCase c, const char* setUp) {
     c.setUp = setUp;
     return c;
 }
-const LayoutCase kC{"InsaneLevel", 4,
+const LayoutCase kC{"InsaneLevel",
+                    4,
                     {{{-15, -310, -230, -150, -70},
                       {-15, 70, 150, 230, 310},
                       {-215, -310, -230, -150, -70},
@@ -148,7 +151,8 @@ TEST_F(BoardFixture, SetUpLoadsTheCounterLevelAndStartsTheGame) {
     EXPECT_TRUE(probe->HasGameStarted());
     EXPECT_EQ(Text("CoinsText"), "100");
     EXPECT_EQ(Text("HintResultText"), "Code is " + probe->CodeText(3));
-    EXPECT_EQ(platform.memorySettings.GetInt(EasyLevelKey), 57) << "the set-up never moves the counter";
+    EXPECT_EQ(platform.memorySettings.GetInt(EasyLevelKey), 57)
+        << "the set-up never moves the counter";
 
     // The clue digits are those of level 57's row, in some row order.
     const std::optional<std::string> value =
@@ -169,7 +173,8 @@ TEST_F(BoardFixture, SetUpLoadsTheCounterLevelAndStartsTheGame) {
     }
     EXPECT_EQ(stored, shown);
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(probe->Code(i), levels::TokenToDigit(levels::TokenTable::Ans, value->substr(4 * (i - 1), 4)));
+        EXPECT_EQ(probe->Code(i),
+                  levels::TokenToDigit(levels::TokenTable::Ans, value->substr(4 * (i - 1), 4)));
     }
 }
 
@@ -238,7 +243,8 @@ TEST_P(LivesCheck, RefillsOnlyMoreThanTenMinutesAfterTheLastLoss) {
     EXPECT_EQ(Object("NoLives").shown, !c.screensShown);
     EXPECT_TRUE(probe->HasGameStarted()) << "the level is set up behind the panel too";
     EXPECT_EQ(Text("LevelText"), "Level : 0");
-    EXPECT_FALSE(platform.memorySettings.GetString(LivesOutTimeKey).empty() && c.storedText == nullptr);
+    EXPECT_FALSE(platform.memorySettings.GetString(LivesOutTimeKey).empty() &&
+                 c.storedText == nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,8 +267,10 @@ TEST_F(BoardFixture, LifeIconsFollowTheStoredLives) {
         bool shown[3];
     };
     // Icons start all shown; 0 and values above 3 leave them as the previous game left them.
-    const Row rows[] = {{2, {true, true, false}}, {1, {true, false, false}},
-                        {0, {true, false, false}}, {3, {true, true, true}},
+    const Row rows[] = {{2, {true, true, false}},
+                        {1, {true, false, false}},
+                        {0, {true, false, false}},
+                        {3, {true, true, true}},
                         {7, {true, true, true}}};
     for (const Row& r : rows) {
         platform.memorySettings.SetInt(LivesKey, r.lives);
@@ -321,13 +329,15 @@ const std::array<std::array<std::string, 5>, 5> kWordings{{
     {"One number is correct but wrongly placed", "Contains one valid number, at wrong place",
      "Has one correct number, but at wrong place", "One number is correct, wrongly placed",
      "One number is valid and at wrong place"},
-    {"Two numbers are correct but wrongly placed", "Contains two correct numbers, but wrongly placed",
+    {"Two numbers are correct but wrongly placed",
+     "Contains two correct numbers, but wrongly placed",
      "Has two correct numbers, both at wrong place", "Two numbers are correct, at wrong place",
      "Two numbers are correct and both at wrong place"},
     {"Nothing is correct", "No number is correct", "Contains no correct number",
      "Does not have any correct number", "All numbers are incorrect"},
-    {"Two numbers are correct and at correct place", "Contains two correct numbers, correctly placed",
-     "Has two correct numbers, at correct place", "Two numbers are correct, both correctly placed",
+    {"Two numbers are correct and at correct place",
+     "Contains two correct numbers, correctly placed", "Has two correct numbers, at correct place",
+     "Two numbers are correct, both correctly placed",
      "Contains two valid numbers, both at right place"},
 }};
 
@@ -355,7 +365,8 @@ TEST_F(BoardFixture, EveryArrangementMovesWholeRowsAndWordsEachRowByItsKind) {
             platform.random.Force(a);
             for (int k = 1; k <= 5; ++k) platform.random.Force((a + k) % 5 + 1);
             probe->ReshuffleQuestion();
-            SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", arrangement " + std::to_string(a));
+            SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", arrangement " +
+                         std::to_string(a));
             for (int row = 1; row <= 5; ++row) {
                 const int from = kArrangements[a - 1][row - 1];
                 for (int c = 1; c <= 4; ++c) {
@@ -381,7 +392,8 @@ TEST_F(BoardFixture, BeginnerUnderArrangementOneReadsItsKindsInOrder) {
 }
 
 TEST_F(BoardFixture, WithoutADifficultyRowsMoveButNoHintIsWritten) {
-    for (int k = 1; k <= 5; ++k) game->scene().FindAny("HintText" + std::to_string(k))->label->text = "kept";
+    for (int k = 1; k <= 5; ++k)
+        game->scene().FindAny("HintText" + std::to_string(k))->label->text = "kept";
     Cell(1).label->text = "x";
     platform.random.Force(6);  // swaps screen rows 1 and 3
     platform.random.Force(4);  // would be a wording if one were drawn
@@ -468,7 +480,8 @@ TEST_F(BadTables, AMalformedTableStopsBeforeTheLevelLabel) {
 }
 
 TEST_F(BadTables, ARowWithOneStringFailsEveryLookup) {
-    WriteBeginnerTable("<document>" + Row(1, Value(12)) + "<row><string>a</string></row></document>");
+    WriteBeginnerTable("<document>" + Row(1, Value(12)) +
+                       "<row><string>a</string></row></document>");
     ExpectFailedSetUp("untouched");
 }
 
@@ -539,23 +552,26 @@ TEST(TestTouchFields, EveryFieldAndHandlerIsRegisteredUnderItsName) {
     }
     for (int k = 1; k <= 5; ++k) names.push_back("gQuestText" + std::to_string(k));
     for (const char* n :
-         {"gDigitText", "gLevels", "gTimer", "gCoins", "gSucText", "messageScn2Text", "gameScreen",
-          "gameScreen1", "noLives", "dnldTxt", "lives1", "lives2", "lives3", "errTxt", "succTxt",
-          "HintButton", "BackButton", "ResetButton", "goldCoin", "play1", "star1", "star2", "star3",
-          "endScreenTxt", "gTime", "gScores", "GoldCoinEarned", "endScreenTxt1", "gTime1",
-          "gScores1", "tranNo", "endGameSuccess", "endGameFailure", "hintScreen", "messageScreen",
-          "message2Screen", "msg2Screen", "hintGoldCoin", "hintLevelText", "messageScnText"}) {
+         {"gDigitText",     "gLevels",         "gTimer",         "gCoins",
+          "gSucText",       "messageScn2Text", "gameScreen",     "gameScreen1",
+          "noLives",        "dnldTxt",         "lives1",         "lives2",
+          "lives3",         "errTxt",          "succTxt",        "HintButton",
+          "BackButton",     "ResetButton",     "goldCoin",       "play1",
+          "star1",          "star2",           "star3",          "endScreenTxt",
+          "gTime",          "gScores",         "GoldCoinEarned", "endScreenTxt1",
+          "gTime1",         "gScores1",        "tranNo",         "endGameSuccess",
+          "endGameFailure", "hintScreen",      "messageScreen",  "message2Screen",
+          "msg2Screen",     "hintGoldCoin",    "hintLevelText",  "messageScnText"}) {
         names.push_back(n);
     }
     for (const std::string& n : names) EXPECT_TRUE(type->fields.contains(n)) << n;
-    for (const char* h : {"BeginnerLevel", "EasyLevel", "DifficultLevel", "InsaneLevel", "SetGame",
-                          "ResetBtn", "QuitBtn", "PlayNext", "CloseBannerAds", "BuyGoldLife",
-                          "HintScreen", "BuyGoldHint", "HintMoveAhead", "HintChallenge",
-                          "ChallengeFreinds"}) {
+    for (const char* h :
+         {"BeginnerLevel", "EasyLevel", "DifficultLevel", "InsaneLevel", "SetGame", "ResetBtn",
+          "QuitBtn", "PlayNext", "CloseBannerAds", "BuyGoldLife", "HintScreen", "BuyGoldHint",
+          "HintMoveAhead", "HintChallenge", "ChallengeFreinds"}) {
         EXPECT_TRUE(type->handlers.contains(h)) << h;
     }
 }
-
 
 // A press runs each board handler once: a second binding of the same button would run it again.
 TEST_F(BoardFixture, EachButtonCallsABoardHandlerAtMostOnce) {

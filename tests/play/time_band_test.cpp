@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "play/time_band.h"
 
-#include "platform/text_number.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "platform/headless/headless.h"
+#include "platform/text_number.h"
 #include "play/level_skip.h"
-#include "play/time_band.h"
 #include "record/saved_record.h"
 
 namespace zk {
@@ -34,7 +34,11 @@ const BandCase kBandCases[] = {
     {std::nextafter(300.0f, 0.0f), TimeBand::Under300, 1, {20, 40, 80, 150}, {5, 10, 20, 30}},
     {300.0f, TimeBand::Over300, 0, {10, 20, 50, 100}, {0, 0, 10, 20}},
     {100000.0f, TimeBand::Over300, 0, {10, 20, 50, 100}, {0, 0, 10, 20}},
-    {std::numeric_limits<float>::infinity(), TimeBand::Over300, 0, {10, 20, 50, 100}, {0, 0, 10, 20}},
+    {std::numeric_limits<float>::infinity(),
+     TimeBand::Over300,
+     0,
+     {10, 20, 50, 100},
+     {0, 0, 10, 20}},
 };
 
 TEST(TimeBandTest, EveryEdgeWithEachDifficulty) {
@@ -44,8 +48,10 @@ TEST(TimeBandTest, EveryEdgeWithEachDifficulty) {
         EXPECT_EQ(row.band, c.band);
         EXPECT_EQ(row.stars, c.stars);
         for (std::int32_t d = 1; d <= 4; ++d) {
-            EXPECT_EQ(BandScore(row, d), c.score[static_cast<std::size_t>(d - 1)]) << "difficulty " << d;
-            EXPECT_EQ(BandCoins(row, d), c.coins[static_cast<std::size_t>(d - 1)]) << "difficulty " << d;
+            EXPECT_EQ(BandScore(row, d), c.score[static_cast<std::size_t>(d - 1)])
+                << "difficulty " << d;
+            EXPECT_EQ(BandCoins(row, d), c.coins[static_cast<std::size_t>(d - 1)])
+                << "difficulty " << d;
         }
     }
 }
@@ -67,9 +73,10 @@ TEST(LevelCounterTest, WrapsAfterTheLastLevel) {
         std::int32_t stored, count, next;
     };
     const Case cases[] = {
-        {0, 1227, 1},     {1, 1227, 2},       {1226, 1227, 1227}, {1227, 1227, 1},
-        {893, 894, 894},  {894, 894, 1},      {5000, 617, 1},
-        {std::numeric_limits<std::int32_t>::max(), 856, 1},
+        {0, 1227, 1},       {1, 1227, 2},
+        {1226, 1227, 1227}, {1227, 1227, 1},
+        {893, 894, 894},    {894, 894, 1},
+        {5000, 617, 1},     {std::numeric_limits<std::int32_t>::max(), 856, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NextLevelCounter(c.stored, c.count), c.next) << c.stored << " of " << c.count;
@@ -88,9 +95,10 @@ TEST(LevelSkipTest, ParsesTheHintLevelLabel) {
         const char* text;
         std::int32_t value;
     };
-    const Case cases[] = {{"3", 3}, {" 2 ", 2}, {"+4", 4}, {"", 0},   {"x", 0},
+    const Case cases[] = {{"3", 3},  {" 2 ", 2}, {"+4", 4},  {"", 0},           {"x", 0},
                           {"3a", 0}, {"-1", -1}, {"1.0", 0}, {"99999999999", 0}};
-    for (const Case& c : cases) EXPECT_EQ(ParseLabelNumber(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseLabelNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(LevelSkipTest, MovesTheNamedCounterAndWraps) {

@@ -26,15 +26,18 @@ TEST(DateTimeTextTest, FormatIsFixedWithZeroPaddingAndTruncatedSeconds) {
 }
 
 TEST(DateTimeTextTest, FormatOfHandMadeBadFieldsDoesNotOverflow) {
-    const LocalTime bad{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1,
-                        std::numeric_limits<int>::min(), 99999,
+    const LocalTime bad{std::numeric_limits<int>::min(),
+                        std::numeric_limits<int>::max(),
+                        -1,
+                        std::numeric_limits<int>::min(),
+                        99999,
                         std::numeric_limits<double>::quiet_NaN()};
     EXPECT_FALSE(FormatDateTime(bad).empty());
 }
 
 TEST(DateTimeTextTest, WrittenMomentsReadBackToTheWholeSecond) {
     const LocalTime moments[] = {
-        {2026, 12, 27, 12, 0, 0.0}, {2024, 2, 29, 23, 59, 59.75}, {1, 1, 1, 0, 0, 0.0},
+        {2026, 12, 27, 12, 0, 0.0},   {2024, 2, 29, 23, 59, 59.75}, {1, 1, 1, 0, 0, 0.0},
         {9999, 12, 31, 23, 59, 59.0}, {2099, 1, 1, 0, 0, 0.0},
     };
     for (const LocalTime& t : moments) {

@@ -60,8 +60,8 @@ TEST(SavedRecordTest, KeysInWriteOrderWithTheirFirstLaunchValues) {
         const RecordKey& k = kRecordKeys[static_cast<std::size_t>(20 + slot)];
         const int group = (slot - 1) / 6 + 1;
         const int colour = (slot - 1) % 6 + 1;
-        EXPECT_EQ(k.constant, "Theme" + std::to_string(group) + "C" + std::to_string(colour) +
-                                  "ExpiryKey");
+        EXPECT_EQ(k.constant,
+                  "Theme" + std::to_string(group) + "C" + std::to_string(colour) + "ExpiryKey");
         EXPECT_EQ(k.key, themeKeys[slot - 1]) << slot;
         EXPECT_EQ(k.type, KeyType::DateTimeText) << slot;
         EXPECT_EQ(ThemeExpiryKeyOf(slot), themeKeys[slot - 1]) << slot;

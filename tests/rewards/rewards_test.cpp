@@ -29,7 +29,8 @@ protected:
     StoredSettings& record() { return platform.memorySettings; }
     // The rewarded videos' newest video (RewardedAds requests first, then LifeLeft).
     FakeRewardedVideo& Newest(const std::string& unit) {
-        for (auto it = platform.rewarded.videos.rbegin(); it != platform.rewarded.videos.rend(); ++it) {
+        for (auto it = platform.rewarded.videos.rbegin(); it != platform.rewarded.videos.rend();
+             ++it) {
             if ((*it)->adUnitId == unit) return **it;
         }
         throw std::runtime_error("no video for " + unit);
@@ -127,8 +128,8 @@ TEST_F(RewardsTest, ButtonsWithoutAVideoAndTheOkButton) {
         const char* shown;
         bool error;
     };
-    const Case cases[] = {{"1", "cv7", false}, {"2", "cv7", false}, {"3", "cv8", false},
-                          {"4", "cv8", false}, {"0", nullptr, true},  {"", nullptr, true},
+    const Case cases[] = {{"1", "cv7", false},   {"2", "cv7", false},   {"3", "cv8", false},
+                          {"4", "cv8", false},   {"0", nullptr, true},  {"", nullptr, true},
                           {"ab", nullptr, true}, {"5", nullptr, false}, {"-1", nullptr, false}};
     for (const Case& c : cases) {
         for (const char* o : {"cv1", "cv7", "cv8"}) game.scene().FindAny(o)->shown = false;
@@ -158,13 +159,22 @@ TEST_F(RewardsTest, EarlyClosesAndFailedShowsChangeTheirKindsPanels) {
         std::vector<const char*> shown, hidden;
     };
     const Case cases[] = {
-        {"RewardedAds.WatchVideoHint", false, "Watch complete video.", {"cv1", "cv6"},
+        {"RewardedAds.WatchVideoHint",
+         false,
+         "Watch complete video.",
+         {"cv1", "cv6"},
          {"cv2", "cv3", "cv4", "cv5"}},
         {"RewardedAds.WatchVideoTheme", false, "Watch complete video.", {"cv1", "cv2"}, {"cv8"}},
         {"RewardedAds.AddGoldCoin", false, "Watch complete video.", {"cv1", "cv8"}, {}},
-        {"RewardedAds.WatchVideo", true, "Something went wrong. Retry!!", {"cv1", "cv5"},
+        {"RewardedAds.WatchVideo",
+         true,
+         "Something went wrong. Retry!!",
+         {"cv1", "cv5"},
          {"cv2", "cv3", "cv4"}},
-        {"RewardedAds.WatchVideoHint", true, "Something went wrong. Retry!!", {"cv1", "cv2"},
+        {"RewardedAds.WatchVideoHint",
+         true,
+         "Something went wrong. Retry!!",
+         {"cv1", "cv2"},
          {"cv3", "cv4", "cv5", "cv6"}},
         {"RewardedAds.WatchVideoTheme", true, "Something went wrong. Retry!!", {"cv1", "cv8"}, {}},
     };
@@ -217,9 +227,9 @@ TEST_F(RewardsTest, LivesPanelCountsDownAndRefillsAfterSixHundredSeconds) {
         const char* text;
         bool refilled;
     };
-    const Case cases[] = {{0.0, "600 seconds left", false},   {598.8, "1 seconds left", false},
-                          {599.6, "0 seconds left", false},   {600.0, "0 seconds left", false},
-                          {601.0, "-1 seconds left", true},    {-300.0, "900 seconds left", false}};
+    const Case cases[] = {{0.0, "600 seconds left", false}, {598.8, "1 seconds left", false},
+                          {599.6, "0 seconds left", false}, {600.0, "0 seconds left", false},
+                          {601.0, "-1 seconds left", true}, {-300.0, "900 seconds left", false}};
     for (const Case& c : cases) {
         record().SetInt(LivesKey, 0);
         LocalTime lost{2026, 12, 27, 15, 30, 0};

@@ -68,8 +68,8 @@ TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
                 for (const int wrap : {100, 250, 600}) {
                     for (const char* text : texts) {
                         const std::string what = std::string(file) + " " + std::to_string(px) +
-                                                 " px, align " + std::to_string(align) +
-                                                 ", wrap " + std::to_string(wrap) + ": " + text;
+                                                 " px, align " + std::to_string(align) + ", wrap " +
+                                                 std::to_string(wrap) + ": " + text;
                         SDL_Surface* lib = TTF_RenderUTF8_Blended_Wrapped(font, text, fg, wrap);
                         SDL_Surface* ours = RenderWrappedText(font, text, fg, wrap, align);
                         ASSERT_NE(lib, nullptr) << what;
@@ -79,8 +79,10 @@ TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
                         int differing = 0;
                         for (int y = 0; y < std::min(lib->h, ours->h); ++y) {
                             for (int x = 0; x < std::min(lib->w, ours->w); ++x) {
-                                const auto a = static_cast<const Uint32*>(lib->pixels)[y * lib->pitch / 4 + x];
-                                const auto b = static_cast<const Uint32*>(ours->pixels)[y * ours->pitch / 4 + x];
+                                const auto a =
+                                    static_cast<const Uint32*>(lib->pixels)[y * lib->pitch / 4 + x];
+                                const auto b = static_cast<const Uint32*>(
+                                    ours->pixels)[y * ours->pitch / 4 + x];
                                 if ((a >> 24) != (b >> 24)) ++differing;
                             }
                         }

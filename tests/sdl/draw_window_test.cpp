@@ -102,8 +102,9 @@ struct BackdropCase {
 class Backdrop : public ::testing::TestWithParam<BackdropCase> {};
 
 TEST_P(Backdrop, IsTheFirstShownObjectThatCoversTheScreenWithAColour) {
-    const std::string text = std::string("<scene name=\"S\"><material name=\"m\" color=\"#137C8B\"/>") +
-                             GetParam().objects + "</scene>";
+    const std::string text =
+        std::string("<scene name=\"S\"><material name=\"m\" color=\"#137C8B\"/>") +
+        GetParam().objects + "</scene>";
     ComponentRegistry registry;
     const LoadedScene loaded = ParseScene(text, "S.xml", registry, Services{});
     EXPECT_EQ(BackdropColor(*loaded.scene), GetParam().expected);
@@ -115,12 +116,14 @@ constexpr Color kTeal{0x13, 0x7C, 0x8B, 255};
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Backdrop,
     ::testing::Values(
-        BackdropCase{R"(<object name="B" canvas="screen" w="720" h="1280" color="#8E2C48"/>)", kWine},
+        BackdropCase{R"(<object name="B" canvas="screen" w="720" h="1280" color="#8E2C48"/>)",
+                     kWine},
         BackdropCase{R"(<object name="B" canvas="screen" w="720" h="1280" material="m"/>)", kTeal},
         // A hidden background, or one that leaves an edge uncovered, is not the backdrop.
-        BackdropCase{R"(<object name="A" canvas="screen" w="720" h="1280" color="#8E2C48" shown="false"/>
+        BackdropCase{
+            R"(<object name="A" canvas="screen" w="720" h="1280" color="#8E2C48" shown="false"/>
                         <object name="B" canvas="screen" w="720" h="1280" material="m"/>)",
-                     kTeal},
+            kTeal},
         BackdropCase{R"(<object name="A" canvas="screen" w="700" h="1280" color="#8E2C48"/>)",
                      kBackdropFallback},
         // A full-screen container without a colour is looked through.
@@ -161,7 +164,8 @@ TEST(LetterboxBars, FillOnlyOutsideTheGame) {
     };
     for (const Case c : {Case{900, 900, {2, 450}, {897, 450}, {450, 450}},
                          Case{720, 1600, {360, 2}, {360, 1597}, {360, 800}}}) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr);
@@ -170,7 +174,8 @@ TEST(LetterboxBars, FillOnlyOutsideTheGame) {
         PaintLetterboxBars(renderer, Letterbox::Fit(c.w, c.h), kWine);
         SDL_RenderPresent(renderer);
         auto pixel = [&](SDL_Point p) {
-            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + p.y * surface->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(surface->pixels) + p.y * surface->pitch;
             const std::uint8_t* px = row + p.x * 4;
             return Color{px[0], px[1], px[2], 255};
         };

@@ -2,7 +2,6 @@
 // starts anew past its size cap, keeping one previous file.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineLogStderr,
                          ::testing::Values(FlagCase{{}, false}, FlagCase{{"--headless"}, false},
                                            FlagCase{{"--log-stderr"}, true},
                                            FlagCase{{"--headless", "--log-stderr"}, true},
-                                           FlagCase{{"--scene", "HowToPlay", "--log-stderr"}, true}),
+                                           FlagCase{{"--scene", "HowToPlay", "--log-stderr"},
+                                                    true}),
                          [](const ::testing::TestParamInfo<FlagCase>& info) {
                              return "N" + std::to_string(info.index);
                          });
@@ -176,9 +177,9 @@ TEST(ClockText, AcceptsOneDigitFieldsAndRefusesTrailingText) {
     EXPECT_FALSE(ParseClockText("01/02/2027"));
     EXPECT_FALSE(ParseClockText("13/02/2027 03:04:05"));
     EXPECT_EQ(ParseClockText("12/27/2026 23:59:30"), (LocalTime{2026, 12, 27, 23, 59, 30.0}));
-    for (const char* bad : {"+1/02/2027 03:04:05", "1/ 2/2027 3:04:05", "01/02/2027  03:04:05",
-                            "01/02/2027 03:04:-5", "001/02/2027 03:04:05", "01/02/2027 03:04:05 ",
-                            ""}) {
+    for (const char* bad :
+         {"+1/02/2027 03:04:05", "1/ 2/2027 3:04:05", "01/02/2027  03:04:05", "01/02/2027 03:04:-5",
+          "001/02/2027 03:04:05", "01/02/2027 03:04:05 ", ""}) {
         EXPECT_FALSE(ParseClockText(bad)) << bad;
     }
 }

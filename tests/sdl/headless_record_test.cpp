@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,12 +48,13 @@ TEST(HeadlessRecord, WithoutRecordOptionLeavesThePlayersRecordAlone) {
     if (!fs::exists(program)) GTEST_SKIP() << "zerkamo is not built at " << program;
     const std::string root = ::testing::TempDir() + "/zk-record-" + std::to_string(::getpid());
     for (const char* d : {"/home", "/data", "/tmp", "/cache"}) fs::create_directories(root + d);
-    const std::vector<std::string> env = {"HOME=" + root + "/home", "XDG_DATA_HOME=" + root + "/data",
-                                          "TMPDIR=" + root + "/tmp",
-                                          "XDG_CACHE_HOME=" + root + "/cache", "TZ=UTC"};
+    const std::vector<std::string> env = {
+        "HOME=" + root + "/home", "XDG_DATA_HOME=" + root + "/data", "TMPDIR=" + root + "/tmp",
+        "XDG_CACHE_HOME=" + root + "/cache", "TZ=UTC"};
     EXPECT_EQ(RunProgram({program, "--headless", "--scene", "HowToPlay", "--frames", "2"}, env), 0);
     for (const char* d : {"/home", "/data", "/tmp"}) {
-        EXPECT_TRUE(fs::is_empty(root + d)) << d << " holds " << fs::directory_iterator(root + d)->path();
+        EXPECT_TRUE(fs::is_empty(root + d))
+            << d << " holds " << fs::directory_iterator(root + d)->path();
     }
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "app/headless_runner.h"
 #include "app/registry.h"
 #include "platform/files.h"
-#include "app/headless_runner.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cctype>
@@ -35,7 +34,9 @@ public:
 struct UrlCase {
     const char* url;
     bool openable;
-    friend void PrintTo(const UrlCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.url)); }
+    friend void PrintTo(const UrlCase& c, std::ostream* os) {
+        *os << ::testing::PrintToString(std::string(c.url));
+    }
 };
 
 class LinkOpenerCases : public ::testing::TestWithParam<UrlCase> {};
@@ -60,26 +61,18 @@ TEST_P(LinkOpenerCases, OpensOnlyPlainWebLinks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, LinkOpenerCases,
-    ::testing::Values(UrlCase{"https://play.google.com/store/apps/details?id=com.zerkamo", true},
-                      UrlCase{"http://example.com", true},
-                      UrlCase{"HTTPS://Example.com/Path#top", true},
-                      UrlCase{"https://example.com/a%20b?x=1&y=(2)", true},
-                      UrlCase{"file:///etc/passwd", false},
-                      UrlCase{"javascript:alert(1)", false},
-                      UrlCase{"-https://example.com", false},
-                      UrlCase{"--help", false},
-                      UrlCase{"", false},
-                      UrlCase{"https://", false},
-                      UrlCase{"https:///path", false},
-                      UrlCase{"ftp://example.com", false},
-                      UrlCase{"mailto:a@example.com", false},
-                      UrlCase{" https://example.com", false},
-                      UrlCase{"https://example.com/a b", false},
-                      UrlCase{"https://example.com/\nx", false},
-                      UrlCase{"https://example.com/\x7f", false},
-                      UrlCase{"https://example.com/`id`", false},
-                      UrlCase{"https://example.com/\"q\"", false},
-                      UrlCase{"https://example.com/\xc3\xa9", false}),
+    ::testing::Values(
+        UrlCase{"https://play.google.com/store/apps/details?id=com.zerkamo", true},
+        UrlCase{"http://example.com", true}, UrlCase{"HTTPS://Example.com/Path#top", true},
+        UrlCase{"https://example.com/a%20b?x=1&y=(2)", true}, UrlCase{"file:///etc/passwd", false},
+        UrlCase{"javascript:alert(1)", false}, UrlCase{"-https://example.com", false},
+        UrlCase{"--help", false}, UrlCase{"", false}, UrlCase{"https://", false},
+        UrlCase{"https:///path", false}, UrlCase{"ftp://example.com", false},
+        UrlCase{"mailto:a@example.com", false}, UrlCase{" https://example.com", false},
+        UrlCase{"https://example.com/a b", false}, UrlCase{"https://example.com/\nx", false},
+        UrlCase{"https://example.com/\x7f", false}, UrlCase{"https://example.com/`id`", false},
+        UrlCase{"https://example.com/\"q\"", false},
+        UrlCase{"https://example.com/\xc3\xa9", false}),
     [](const ::testing::TestParamInfo<UrlCase>& info) {
         // Whether it opens, the index that keeps names apart, the link in letters and digits.
         std::string name = (info.param.openable ? "Opens" : "Refuses") + std::to_string(info.index);
@@ -168,8 +161,7 @@ TEST(DesktopApp, RefusedLinkIsLoggedWithoutItsControlBytes) {
 class SpawnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zk-spawn-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() / ("zk-spawn-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         out = dir / "args.txt";
         std::ofstream script(dir / "xdg-open");

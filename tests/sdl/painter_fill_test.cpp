@@ -21,8 +21,8 @@ public:
                                                   SDL_PIXELFORMAT_RGB888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         for (int y = 0; y < kScreenHeight; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
-                                                         y * surface_->pitch);
+            auto* row = reinterpret_cast<std::uint32_t*>(
+                static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
             for (int x = 0; x < kScreenWidth; ++x) {
                 const auto r = static_cast<std::uint32_t>(x & 0xFF);
                 const auto g = static_cast<std::uint32_t>(y & 0xFF);
@@ -55,10 +55,10 @@ struct FillCase {
 };
 
 const FillCase kCases[] = {
-    {{0, 0, 720, 1280}, 0, {0x1B, 0x24, 0x40, 0xE6}, 1.0f},   // a screen's dim
-    {{0, 0, 720, 1280}, 0, {0x1B, 0x24, 0x40, 0xF0}, 1.0f},   // the darker dim
-    {{60, 334, 601, 600}, 28, {0, 0, 0, 70}, 1.0f},           // a panel's shadow, odd width
-    {{13, 7, 3, 5}, 0, {0xFF, 0xFF, 0xFF, 1}, 1.0f},          // narrower than one step
+    {{0, 0, 720, 1280}, 0, {0x1B, 0x24, 0x40, 0xE6}, 1.0f},      // a screen's dim
+    {{0, 0, 720, 1280}, 0, {0x1B, 0x24, 0x40, 0xF0}, 1.0f},      // the darker dim
+    {{60, 334, 601, 600}, 28, {0, 0, 0, 70}, 1.0f},              // a panel's shadow, odd width
+    {{13, 7, 3, 5}, 0, {0xFF, 0xFF, 0xFF, 1}, 1.0f},             // narrower than one step
     {{-50, 1200, 200, 200}, 0, {0xEF, 0x47, 0x6F, 0x80}, 1.0f},  // partly off the screen
     {{100, 100, 333, 77}, 12, {0x06, 0xD6, 0xA0, 0xFF}, 0.37f},  // faded by its parents
     {{100, 100, 333, 77}, 12, {0x06, 0xD6, 0xA0, 0xFF}, 1.0f},   // opaque
@@ -70,9 +70,9 @@ TEST(PainterFillTest, FillsOnTheSurfaceMatchTheRenderersOwn) {
     std::string error;
     ASSERT_TRUE(InitSdl(false, error)) << error;
     for (const FillCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x"
-                                        << c.rect.h << " r" << c.radius << " a"
-                                        << int(c.color.a) << "*" << c.alpha);
+        SCOPED_TRACE(testing::Message()
+                     << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h << " r"
+                     << c.radius << " a" << int(c.color.a) << "*" << c.alpha);
         Canvas byRenderer;
         Canvas direct;
         ScenePainter plain(byRenderer.renderer_, "");

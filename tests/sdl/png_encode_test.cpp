@@ -1,5 +1,7 @@
 // The screen picture writer, read back by SDL_image: every pixel must survive.
 
+#include "platform/png_encode.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -7,8 +9,6 @@
 
 #include <random>
 #include <string>
-
-#include "platform/png_encode.h"
 
 namespace zk {
 namespace {
@@ -52,7 +52,8 @@ Image Pattern(int w, int h, std::uint32_t seed) {
                 p[0] = static_cast<std::uint8_t>(rng()), p[1] = static_cast<std::uint8_t>(rng()),
                 p[2] = static_cast<std::uint8_t>(rng());
             } else {  // stripes and gradients
-                p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>((x / 7) % 2 * 255),
+                p[0] = static_cast<std::uint8_t>(x),
+                p[1] = static_cast<std::uint8_t>((x / 7) % 2 * 255),
                 p[2] = static_cast<std::uint8_t>(y);
             }
         }
@@ -61,7 +62,8 @@ Image Pattern(int w, int h, std::uint32_t seed) {
 }
 
 TEST(PngEncodeTest, EveryPixelComesBack) {
-    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1, 1}, std::pair{3, 5}, std::pair{257, 9}}) {
+    for (auto [w, h] :
+         {std::pair{720, 1280}, std::pair{1, 1}, std::pair{3, 5}, std::pair{257, 9}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
         const Image img = Pattern(w, h, static_cast<std::uint32_t>(w * 31 + h));
         const auto png = EncodeScreenPng(img);
@@ -136,9 +138,11 @@ TEST(PngEncodeTest, EverySizeIsOneStreamOfSubRows) {
             ASSERT_LE(at + 12 + length, png->size());
             const std::string type(png->begin() + at + 4, png->begin() + at + 8);
             EXPECT_EQ(crc32(crc32(0, nullptr, 0), png->data() + at + 4, length + 4),
-                      U32At(*png, at + 8 + length)) << type;
+                      U32At(*png, at + 8 + length))
+                << type;
             if (type == "IDAT")
-                deflated.insert(deflated.end(), png->begin() + at + 8, png->begin() + at + 8 + length);
+                deflated.insert(deflated.end(), png->begin() + at + 8,
+                                png->begin() + at + 8 + length);
             at += 12 + length;
         }
         const std::size_t stride = static_cast<std::size_t>(w) * 3 + 1;
@@ -148,7 +152,8 @@ TEST(PngEncodeTest, EverySizeIsOneStreamOfSubRows) {
         ASSERT_EQ(uncompress(rows.data(), &size, deflated.data(), deflated.size()), Z_OK);
         ASSERT_EQ(size, stride * h);
         int notSub = 0;
-        for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y) notSub += rows[y * stride] != 1;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y)
+            notSub += rows[y * stride] != 1;
         EXPECT_EQ(notSub, 0);
     }
 }

@@ -75,12 +75,11 @@ TEST_P(ShareSheetCases, MailsThePictureWhenPossibleAndAlwaysSaysWhereItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShareSheetCases,
-    ::testing::Values(
-        ShareCase{"Installed", true, true, true, 0, "Picture saved: shared img.png"},
-        ShareCase{"NotInstalled", false, true, false, 1,
-                  "Picture saved: shared img.png\nNo mail program to share with"},
-        ShareCase{"DoesNotStart", true, false, true, 1,
-                  "Picture saved: shared img.png\nNo mail program to share with"}),
+    ::testing::Values(ShareCase{"Installed", true, true, true, 0, "Picture saved: shared img.png"},
+                      ShareCase{"NotInstalled", false, true, false, 1,
+                                "Picture saved: shared img.png\nNo mail program to share with"},
+                      ShareCase{"DoesNotStart", true, false, true, 1,
+                                "Picture saved: shared img.png\nNo mail program to share with"}),
     [](const ::testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
 
 TEST(ShareSheet, NoticeShowsForAFewSecondsAndChildrenAreReaped) {

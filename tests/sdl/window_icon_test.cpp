@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/sdl/window_icon.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "platform/sdl/window_icon.h"
 
 namespace zk {
 namespace {

@@ -39,7 +39,8 @@ int SeededRandom::Range(int minInclusive, int maxExclusive) {
         forced_.pop_front();
         return std::clamp(v, minInclusive, maxExclusive - 1);
     }
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const auto span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(engine_() % span));
 }
 
@@ -116,7 +117,8 @@ std::optional<Image> BlankScreenGrab::CaptureFrame() {
 std::optional<std::vector<std::uint8_t>> BlankScreenGrab::EncodePng(const Image& image) {
     // Not a real PNG: the headless grab without a renderer only proves the bytes flow through.
     std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    bytes.insert(bytes.end(), image.rgb.begin(), image.rgb.begin() + std::min<std::size_t>(64, image.rgb.size()));
+    bytes.insert(bytes.end(), image.rgb.begin(),
+                 image.rgb.begin() + std::min<std::size_t>(64, image.rgb.size()));
     return bytes;
 }
 
@@ -171,15 +173,15 @@ std::shared_ptr<BannerAd> RecordingBannerService::CreateBottomBanner(const std::
 }
 
 int RecordingBannerService::Visible() const {
-    return static_cast<int>(std::count_if(banners.begin(), banners.end(), [](const auto& b) {
-        return b->shown && !b->destroyed;
-    }));
+    return static_cast<int>(std::count_if(banners.begin(), banners.end(),
+                                          [](const auto& b) { return b->shown && !b->destroyed; }));
 }
 
 namespace {
 
 std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zerkamo-cache-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zerkamo-cache-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path().string();
     return pattern;
 }
@@ -248,7 +250,8 @@ void TouchDriver::DragPoints(Vec2 from, Vec2 to, int steps) {
     TouchFrame(TouchPhase::Began, from);
     for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
-        TouchFrame(TouchPhase::Moved, Vec2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        TouchFrame(TouchPhase::Moved,
+                   Vec2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }
     TouchFrame(TouchPhase::Ended, to);
     host_.Frame();

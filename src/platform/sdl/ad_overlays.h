@@ -55,7 +55,9 @@ struct LocalServices {
     // adds the clock, frame time, touches, sound, screen grab, share sheet and app.
     Services Shared(const FrontEndSetup& setup);
     // The overlays over the scene as they stand now; `share` may be null (no notice).
-    Overlays Over(const DesktopShareSheet* share) const { return OverlaysOf(videos, banners, share); }
+    Overlays Over(const DesktopShareSheet* share) const {
+        return OverlaysOf(videos, banners, share);
+    }
 
     EventQueue events;
     SeededRandom random;

@@ -1,12 +1,12 @@
 #include "platform/sdl/desktop_services.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -128,7 +128,8 @@ DesktopShareSheet::DesktopShareSheet(DiagnosticLog& log, ProcessLauncher* launch
     : log_(log), launcher_(launcher != nullptr ? *launcher : own_) {}
 
 std::vector<std::string> DesktopShareSheet::MailArguments(const ShareRequest& request) {
-    std::vector<std::string> argv{"xdg-email", "--subject", request.subject, "--body", request.text};
+    std::vector<std::string> argv{"xdg-email", "--subject", request.subject, "--body",
+                                  request.text};
     for (const std::string& file : request.files) {
         // An absolute path can never be taken for an option.
         std::error_code ec;
@@ -142,9 +143,9 @@ std::vector<std::string> DesktopShareSheet::MailArguments(const ShareRequest& re
 void DesktopShareSheet::Share(const ShareRequest& request) {
     const std::vector<std::string> argv = MailArguments(request);
     // The file's name only: the whole path would not fit the notice.
-    const std::string where =
-        request.files.empty() ? std::string()
-                              : std::filesystem::path(argv.back()).filename().string();
+    const std::string where = request.files.empty()
+                                  ? std::string()
+                                  : std::filesystem::path(argv.back()).filename().string();
 
     bool mailed = false;
     if (launcher_.Installed("xdg-email")) {
@@ -169,8 +170,7 @@ void DesktopShareSheet::Tick(double realSeconds) {
     for (const std::string& program : launcher_.TakeFailed()) {
         if (program != "xdg-email") continue;
         log_.Log("share: xdg-email ended with a failure");
-        notice_.Post(saved_.empty() ? std::string(kNoMailNotice)
-                                    : saved_ + "\n" + kNoMailNotice);
+        notice_.Post(saved_.empty() ? std::string(kNoMailNotice) : saved_ + "\n" + kNoMailNotice);
     }
 }
 
@@ -179,9 +179,12 @@ DesktopApp::DesktopApp(std::string version, DiagnosticLog& log, ProcessLauncher*
 
 bool DesktopApp::IsOpenableUrl(std::string_view url) {
     std::string_view rest;
-    if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-    else if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-    else return false;
+    if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else
+        return false;
     const auto hostEnd = rest.find_first_of("/?#");
     if (rest.substr(0, hostEnd).empty()) return false;
     return std::all_of(url.begin(), url.end(), UrlChar);

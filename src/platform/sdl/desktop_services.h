@@ -3,9 +3,10 @@
 // Desktop share sheet and app services. Helper programs (xdg-email, xdg-open) are started
 // with an argument vector, never through a shell, and reaped without touching SIGCHLD.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/services.h"

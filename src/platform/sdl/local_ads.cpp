@@ -16,8 +16,7 @@ constexpr float kCloseMargin = 24.0f;
 }  // namespace
 
 LocalRewardedVideoService::LocalRewardedVideoService(EventQueue& queue, bool offline)
-    : queue_(queue), offline_(offline),
-      self_(std::make_shared<LocalRewardedVideoService*>(this)) {}
+    : queue_(queue), offline_(offline), self_(std::make_shared<LocalRewardedVideoService*>(this)) {}
 
 LocalRewardedVideoService::~LocalRewardedVideoService() { *self_ = nullptr; }
 
@@ -78,7 +77,8 @@ void LocalRewardedVideoService::Tick(double realSeconds) {
         });
     }
 
-    if (shown_ != nullptr && realSeconds > 0.0) shownLeft_ = std::max(0.0, shownLeft_ - realSeconds);
+    if (shown_ != nullptr && realSeconds > 0.0)
+        shownLeft_ = std::max(0.0, shownLeft_ - realSeconds);
 
     std::vector<std::function<void()>> out;
     out.swap(raised_);
@@ -119,7 +119,8 @@ void LocalRewardedVideoService::Close() {
     // The reward's handler must have run before the closed handler reads what it stored.
     if (shownLeft_ <= 0.0) {
         Raise([video] {
-            if (video->onUserEarnedReward) video->onUserEarnedReward(*video, AdReward{"reward", 1.0});
+            if (video->onUserEarnedReward)
+                video->onUserEarnedReward(*video, AdReward{"reward", 1.0});
         });
     }
     Raise([video] {

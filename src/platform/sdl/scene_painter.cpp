@@ -117,8 +117,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // measured on a piece of the text about twice what fits in a line, not on the rest of the
 // text as the library does, so the whole layout takes time linear in the text's length, not
 // quadratic. Lines are byte ranges of `text`.
-std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font,
-                                                            const std::string& text, int wrap) {
+std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font, const std::string& text,
+                                                            int wrap) {
     std::vector<std::pair<std::size_t, std::size_t>> lines;
     std::string piece;
     const std::size_t n = text.size();
@@ -191,10 +191,10 @@ public:
         const __m128i one = _mm_set1_epi16(1);
         const auto i = static_cast<short>(inva_);
         const __m128i inva = _mm_setr_epi16(i, i, i, 0, i, i, i, 0);
-        const __m128i src = _mm_setr_epi16(
-            static_cast<short>(src_[0]), static_cast<short>(src_[1]), static_cast<short>(src_[2]),
-            0, static_cast<short>(src_[0]), static_cast<short>(src_[1]),
-            static_cast<short>(src_[2]), 0);
+        const __m128i src =
+            _mm_setr_epi16(static_cast<short>(src_[0]), static_cast<short>(src_[1]),
+                           static_cast<short>(src_[2]), 0, static_cast<short>(src_[0]),
+                           static_cast<short>(src_[1]), static_cast<short>(src_[2]), 0);
         auto half = [&](__m128i d) {
             const __m128i v = _mm_mullo_epi16(d, inva);
             const __m128i q =
@@ -215,7 +215,9 @@ public:
     }
 
 private:
-    std::uint32_t Channel(std::uint32_t d, int c) const { return src_[c] + inva_ * (d & 0xFFu) / 255u; }
+    std::uint32_t Channel(std::uint32_t d, int c) const {
+        return src_[c] + inva_ * (d & 0xFFu) / 255u;
+    }
 
     unsigned inva_;
     unsigned src_[3];
@@ -247,9 +249,11 @@ SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Colo
     const int width = std::min(
         lines.size() > 1 || align != TTF_WRAPPED_ALIGN_LEFT ? wrap : std::min(wrap, widest),
         kMaxLabelSide);
-    const long fullHeight = rowHeight + static_cast<long>(lineSkip) * static_cast<long>(lines.size() - 1);
+    const long fullHeight =
+        rowHeight + static_cast<long>(lineSkip) * static_cast<long>(lines.size() - 1);
     const int height = static_cast<int>(std::min<long>(fullHeight, kMaxLabelSide));
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out == nullptr) return nullptr;
     const std::uint32_t rgb = (std::uint32_t{fg.r} << 16) | (std::uint32_t{fg.g} << 8) | fg.b;
     auto* dst = static_cast<std::uint32_t*>(out->pixels);
@@ -491,7 +495,8 @@ void ScenePainter::DrawLabel(const void* owner, const std::string& text, const S
     const float s = box_.scale * scale;
     const int px = static_cast<int>(std::lround(std::clamp(style.size * s, 1.0f, kMaxFontPixels)));
     const SDL_Rect out = ToOutput(r);
-    const int pad = static_cast<int>(std::lround(std::clamp(padding * s, 0.0f, float{kMaxLabelSide})));
+    const int pad =
+        static_cast<int>(std::lround(std::clamp(padding * s, 0.0f, float{kMaxLabelSide})));
     const int wrap = std::clamp(out.w - 2 * pad, 1, kMaxLabelSide);
     const int align = AlignCode(style.align);
     LabelTexture& l = Label(owner, text, px, style.color, style.bold, align, wrap);
@@ -513,16 +518,15 @@ void ScenePainter::DrawLabel(const void* owner, const std::string& text, const S
     SDL_RenderCopy(renderer_, l.texture, nullptr, &dst);
 }
 
-Vec2 ScenePainter::MeasureText(const std::string& text, const TextStyle& style,
-                               float wrapWidth) {
+Vec2 ScenePainter::MeasureText(const std::string& text, const TextStyle& style, float wrapWidth) {
     if (text.empty()) return Vec2{};
     TTF_Font* font = Font(std::max(1, static_cast<int>(std::lround(style.size))), style.bold);
     if (font == nullptr) return Vec2{};
     TTF_SetFontWrappedAlign(font, AlignCode(style.align));
     // Rendered exactly as a label is, so the size is the drawn one.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-        font, text.c_str(), SDL_Color{255, 255, 255, 255},
-        static_cast<Uint32>(std::max(1L, std::lround(wrapWidth))));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(1L, std::lround(wrapWidth))));
     if (s == nullptr) return Vec2{};
     const Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
     SDL_FreeSurface(s);

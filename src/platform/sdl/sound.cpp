@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kSourceRate = 44100;
 constexpr int kMixChannels = 16;
-constexpr float kMaxSeconds = 5.0f;   // a clip longer than this is cut
+constexpr float kMaxSeconds = 5.0f;     // a clip longer than this is cut
 constexpr float kFadeSeconds = 0.005f;  // soft edges, no click at start and end
 constexpr float kVolume = 0.35f;
 
@@ -29,7 +29,8 @@ std::vector<std::int16_t> Tone(float frequency, float seconds) {
         const double t = static_cast<double>(i) / kSourceRate;
         double envelope = 1.0;
         if (i < fade) envelope = static_cast<double>(i) / fade;
-        if (count - 1 - i < fade) envelope = std::min(envelope, static_cast<double>(count - 1 - i) / fade);
+        if (count - 1 - i < fade)
+            envelope = std::min(envelope, static_cast<double>(count - 1 - i) / fade);
         const double v = std::sin(2.0 * std::numbers::pi * frequency * t) * envelope * kVolume;
         out[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(v * 32767.0));
     }

@@ -171,9 +171,9 @@ bool WindowFront::Open() {
     SDL_GetDisplayUsableBounds(0, &usable);
     const int height = std::max(std::min(kScreenHeight, static_cast<int>(usable.h * 0.92)), 320);
     const int width = height * kScreenWidth / kScreenHeight;
-    window_ = SDL_CreateWindow("Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow("Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         Fatal(log_, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
         return false;

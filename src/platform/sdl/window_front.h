@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/services.h"
 #include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/scene_painter.h"
+#include "platform/services.h"
 
 namespace zk {
 
