@@ -1,6 +1,6 @@
 # make run   - install what is missing, build the game (Release) and open it
 # make test  - install what is missing, build (Debug) and run every test
-# make asan  - the whole test suite again under AddressSanitizer and UBSan
+# make asan  - the whole test suite again, built by clang, under AddressSanitizer and UBSan
 
 JOBS ?= $(shell nproc)
 
