@@ -27,7 +27,7 @@ struct Case {
     const char* button;
     int columns;
     const char* panel;
-    bool margins;  // the layout leaves room for 16 px all round
+    float margin;  // room all round (the two-digit layout puts its outer hints 8.5 px in)
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.button; }
 };
 
@@ -75,16 +75,16 @@ TEST_P(BoardFit, OnlyItsOwnPanelShows) {
 }
 
 TEST_P(BoardFit, CluesKeepTheirMarginInsideTheScreenAndThePanel) {
-    if (!GetParam().margins) GTEST_SKIP() << "the two-digit layout's outer hints reach nearer";
     const Box panel = BoxOf(GetParam().panel);
     const Box screen{0, 0, kScreenWidth, kScreenHeight};
     for (const std::string& name : ClueParts()) {
         const Box b = BoxOf(name);
         for (const Box& outer : {screen, panel}) {
-            EXPECT_GE(b.left - outer.left, 16.0f) << name;
-            EXPECT_GE(outer.right - b.right, 16.0f) << name;
-            EXPECT_GE(b.bottom - outer.bottom, 16.0f) << name;
-            EXPECT_GE(outer.top - b.top, 16.0f) << name;
+            const float m = GetParam().margin;
+            EXPECT_GE(b.left - outer.left, m) << name;
+            EXPECT_GE(outer.right - b.right, m) << name;
+            EXPECT_GE(b.bottom - outer.bottom, m) << name;
+            EXPECT_GE(outer.top - b.top, m) << name;
         }
     }
 }
@@ -126,10 +126,10 @@ TEST_P(BoardFit, EveryWordingFitsItsHintLabelWithRoomToSpare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, BoardFit,
-                         ::testing::Values(Case{"Beginner", 2, "BoardPanelBeginner", false},
-                                           Case{"Easy", 3, "BoardPanel", true},
-                                           Case{"Difficult", 3, "BoardPanel", true},
-                                           Case{"Insane", 4, "BoardPanel", true}),
+                         ::testing::Values(Case{"Beginner", 2, "BoardPanelBeginner", 8.0f},
+                                           Case{"Easy", 3, "BoardPanel", 16.0f},
+                                           Case{"Difficult", 3, "BoardPanel", 16.0f},
+                                           Case{"Insane", 4, "BoardPanel", 16.0f}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace
