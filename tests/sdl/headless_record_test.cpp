@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "program_path.h"
+
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program built next to this test program (build/tests -> build/src/app).
-std::string ProgramPath() {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "src" / "app" / "zerkamo").string();
-}
 
 // Runs the program with only these environment variables; its exit code.
 int RunProgram(const std::vector<std::string>& args, std::vector<std::string> env) {

@@ -10,18 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "program_path.h"
+
 extern char** environ;
 
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program built next to this test program (build/tests -> build/src/app).
-std::string ProgramPath() {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "src" / "app" / "zerkamo").string();
-}
 
 // zerkamo --headless with its script on a pipe: each command is sent only after the answer to
 // the one before has come back, so the program must answer as lines arrive.
