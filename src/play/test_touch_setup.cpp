@@ -360,21 +360,20 @@ void TestTouch::ReshuffleQuestion() {
     }
 }
 
-std::string TestTouch::Q1Text() {
-    return kHintWordings[0][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
+namespace {
+
+// One of the five wordings of a hint kind (0-based), each equally likely.
+std::string RandomWording(RandomSource& random, std::size_t kind) {
+    return kHintWordings[kind][static_cast<std::size_t>(random.Range(1, 6) - 1)];
 }
-std::string TestTouch::Q2Text() {
-    return kHintWordings[1][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
-}
-std::string TestTouch::Q3Text() {
-    return kHintWordings[2][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
-}
-std::string TestTouch::Q4Text() {
-    return kHintWordings[3][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
-}
-std::string TestTouch::Q5Text() {
-    return kHintWordings[4][static_cast<std::size_t>(Random().Range(1, 6) - 1)];
-}
+
+}  // namespace
+
+std::string TestTouch::Q1Text() { return RandomWording(Random(), 0); }
+std::string TestTouch::Q2Text() { return RandomWording(Random(), 1); }
+std::string TestTouch::Q3Text() { return RandomWording(Random(), 2); }
+std::string TestTouch::Q4Text() { return RandomWording(Random(), 3); }
+std::string TestTouch::Q5Text() { return RandomWording(Random(), 4); }
 
 std::string TestTouch::CdCodeGame(std::int32_t GLevel) { return levels::LevelKey(GLevel); }
 
