@@ -388,7 +388,9 @@ void ScenePainter::FillOutputRect(const SDL_Rect& r, Color color, std::uint8_t a
         SDL_RenderFillRect(renderer_, &r);
         return;
     }
-    const SDL_Rect bounds{0, 0, s->w, s->h};
+    SDL_Rect bounds{0, 0, s->w, s->h};
+    // Under the renderer's clip rectangle only the pixels inside it may change.
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &bounds);
     SDL_Rect clip;
     if (!SDL_IntersectRect(&r, &bounds, &clip)) return;
     // What is queued lies under this rectangle.
@@ -489,9 +491,10 @@ ScenePainter::LabelTexture& ScenePainter::Label(const void* owner, const std::st
     return l;
 }
 
-void ScenePainter::DrawLabel(const void* owner, const std::string& text, const ScreenRect& r,
-                             const TextStyle& style, float scale, float alpha, float padding) {
-    if (text.empty()) return;
+SDL_Texture* ScenePainter::PlaceLabel(const void* owner, const std::string& text,
+                                      const ScreenRect& r, const TextStyle& style, float scale,
+                                      float padding, SDL_Rect& placed) {
+    if (text.empty()) return nullptr;
     const float s = box_.scale * scale;
     const int px = static_cast<int>(std::lround(std::clamp(style.size * s, 1.0f, kMaxFontPixels)));
     const SDL_Rect out = ToOutput(r);
@@ -500,7 +503,7 @@ void ScenePainter::DrawLabel(const void* owner, const std::string& text, const S
     const int wrap = std::clamp(out.w - 2 * pad, 1, kMaxLabelSide);
     const int align = AlignCode(style.align);
     LabelTexture& l = Label(owner, text, px, style.color, style.bold, align, wrap);
-    if (l.texture == nullptr) return;
+    if (l.texture == nullptr) return nullptr;
     SDL_Rect dst{0, 0, l.w, l.h};
     if (align == TTF_WRAPPED_ALIGN_LEFT)
         dst.x = out.x + pad;
@@ -514,8 +517,17 @@ void ScenePainter::DrawLabel(const void* owner, const std::string& text, const S
         dst.y = out.y + out.h - pad - l.h;
     else
         dst.y = out.y + (out.h - l.h) / 2;
-    SDL_SetTextureAlphaMod(l.texture, Mul(style.color.a, alpha));
-    SDL_RenderCopy(renderer_, l.texture, nullptr, &dst);
+    placed = dst;
+    return l.texture;
+}
+
+void ScenePainter::DrawLabel(const void* owner, const std::string& text, const ScreenRect& r,
+                             const TextStyle& style, float scale, float alpha, float padding) {
+    SDL_Rect dst{};
+    SDL_Texture* t = PlaceLabel(owner, text, r, style, scale, padding, dst);
+    if (t == nullptr) return;
+    SDL_SetTextureAlphaMod(t, Mul(style.color.a, alpha));
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
 Vec2 ScenePainter::MeasureText(const std::string& text, const TextStyle& style, float wrapWidth) {
@@ -642,15 +654,101 @@ void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
         DrawSprite(o.sprite, whole, alpha, tinted ? &tint : nullptr);
     }
     if (o.label && !o.label->text.empty()) {
-        TextStyle st;
-        st.size = o.label->fontSize;
-        st.color = o.label->color;
-        st.bold = o.label->bold;
-        st.align = o.label->align;
-        if (const std::string* v = StyleOf(o, "valign")) st.valign = *v;
         const float scale = o.Canvas()->canvasScale * o.scale;
-        DrawLabel(&o, o.label->text, whole, st, scale, alpha, StyleNumber(o, "padding", 0.0f));
+        DrawLabel(&o, o.label->text, whole, LabelStyle(o), scale, alpha,
+                  StyleNumber(o, "padding", 0.0f));
     }
+}
+
+namespace {
+
+// Tree order puts parents before their children; an object's alpha multiplies down, and a
+// hidden ancestor hides the whole branch. Each shown object is visited with its place in
+// the tree and its alpha.
+template <typename Visit>
+void ForEachDrawn(const Scene& scene, Visit visit) {
+    std::map<const SceneObject*, float> alphaOf;
+    for (std::size_t place = 0; place < scene.objects.size(); ++place) {
+        const SceneObject& o = *scene.objects[place];
+        if (!o.shown) continue;
+        float a = std::clamp(o.alpha, 0.0f, 1.0f) *
+                  std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
+        if (o.parent != nullptr) {
+            auto it = alphaOf.find(o.parent);
+            if (it == alphaOf.end()) continue;
+            a *= it->second;
+        }
+        alphaOf[&o] = a;
+        visit(place, o, a);
+    }
+}
+
+}  // namespace
+
+TextStyle ScenePainter::LabelStyle(const SceneObject& o) {
+    TextStyle st;
+    st.size = o.label->fontSize;
+    st.color = o.label->color;
+    st.bold = o.label->bold;
+    st.align = o.label->align;
+    if (const std::string* v = StyleOf(o, "valign")) st.valign = *v;
+    return st;
+}
+
+std::map<const SceneObject*, DrawnObject> ScenePainter::DrawnObjects(const Scene& scene) {
+    std::map<const SceneObject*, DrawnObject> drawn;
+    const auto grow = [](SDL_Rect& into, const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        if (SDL_RectEmpty(&into))
+            into = r;
+        else
+            SDL_UnionRect(&into, &r, &into);
+    };
+    ForEachDrawn(scene, [&](std::size_t place, const SceneObject& o, float a) {
+        if (a <= 0.0f) return;
+        DrawnObject d;
+        std::uint64_t& h = d.look;
+        h = 1469598103934665603ULL;
+        Mix(h, place);  // the order it is painted in
+        MixFloat(h, a);
+        const ScreenRect whole = RectOf(o);
+        const ScreenRect r = FaceOf(o, whole);
+        MixFloat(h, whole.x);
+        MixFloat(h, whole.y);
+        MixFloat(h, whole.w);
+        MixFloat(h, whole.h);
+        MixFloat(h, o.cornerRadius * o.Canvas()->canvasScale * o.scale);
+        Mix(h, o.hasRenderer ? 1 : 0);
+        if (o.imageColor) MixColor(h, *o.imageColor);
+        if (o.material != nullptr) MixColor(h, o.material->color);
+        MixString(h, o.sprite);
+        for (const auto& [key, value] : o.style) {
+            MixString(h, key);
+            MixString(h, value);
+        }
+        grow(d.bounds, ToOutput(whole));
+        // The shadow falls below the face.
+        grow(d.bounds, ToOutput(ScreenRect{r.x, r.y - 6.0f * o.scale, r.w, r.h}));
+        if (o.label && !o.label->text.empty()) {
+            MixString(h, o.label->text);
+            MixFloat(h, o.label->fontSize);
+            MixColor(h, o.label->color);
+            MixString(h, o.label->align);
+            Mix(h, o.label->bold ? 1 : 0);
+            // A label may be taller than its rectangle.
+            SDL_Rect placed{};
+            if (PlaceLabel(&o, o.label->text, whole, LabelStyle(o),
+                           o.Canvas()->canvasScale * o.scale, StyleNumber(o, "padding", 0.0f),
+                           placed) != nullptr)
+                grow(d.bounds, placed);
+        }
+        if (!SDL_RectEmpty(&d.bounds)) {
+            // A pixel of room for rounding and smoothed edges.
+            d.bounds = SDL_Rect{d.bounds.x - 2, d.bounds.y - 2, d.bounds.w + 4, d.bounds.h + 4};
+        }
+        drawn[&o] = d;
+    });
+    return drawn;
 }
 
 void ScenePainter::Paint(const Scene& scene) {
@@ -659,23 +757,12 @@ void ScenePainter::Paint(const Scene& scene) {
     // The game's navy behind everything (also the letterbox bars), so a scene without a
     // background still looks like the game.
     SDL_SetRenderDrawColor(renderer_, 0x1B, 0x24, 0x40, 255);
-    SDL_RenderClear(renderer_);
+    if (SDL_RenderIsClipEnabled(renderer_))
+        SDL_RenderFillRect(renderer_, nullptr);  // a clear would ignore the clip
+    else
+        SDL_RenderClear(renderer_);
 
-    // Tree order puts parents before their children; an object's alpha multiplies down.
-    std::map<const SceneObject*, float> alphaOf;
-    for (const auto& owned : scene.objects) {
-        const SceneObject& o = *owned;
-        if (!o.shown) continue;
-        float a = std::clamp(o.alpha, 0.0f, 1.0f) *
-                  std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
-        if (o.parent != nullptr) {
-            auto it = alphaOf.find(o.parent);
-            if (it == alphaOf.end()) continue;  // a hidden ancestor hides the whole branch
-            a *= it->second;
-        }
-        alphaOf[&o] = a;
-        PaintObject(o, a);
-    }
+    ForEachDrawn(scene, [this](std::size_t, const SceneObject& o, float a) { PaintObject(o, a); });
     EvictStale();
 }
 

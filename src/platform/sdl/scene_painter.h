@@ -73,6 +73,13 @@ struct TextStyle {
     std::string valign = "center";
 };
 
+// What one shown object draws: a hash of how it looks (equal hashes, same pixels) and the
+// output pixels it may touch.
+struct DrawnObject {
+    std::uint64_t look = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+};
+
 class ScenePainter {
 public:
     // `imageDir` holds the sprites. The renderer stays the caller's.
@@ -89,8 +96,11 @@ public:
     // faster than the renderer's per-pixel blend: a full-screen dim is a million pixels.
     void SetSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
 
-    // Clears the output (navy bars outside the letterbox) and draws the scene.
+    // Clears the output (navy bars outside the letterbox) and draws the scene. Under the
+    // renderer's clip rectangle only the pixels inside it change.
     void Paint(const Scene& scene);
+    // The objects Paint would draw, by object.
+    std::map<const SceneObject*, DrawnObject> DrawnObjects(const Scene& scene);
     void PaintOverlays(const Overlays& overlays);
 
     // Primitives in logical pixels (origin bottom left).
@@ -137,6 +147,10 @@ private:
     // The cached texture of a text, made again when what it shows changes.
     LabelTexture& Label(const void* owner, const std::string& text, int px, Color color, bool bold,
                         int align, int wrap);
+    // The label's texture and where it goes, or null when nothing is drawn.
+    SDL_Texture* PlaceLabel(const void* owner, const std::string& text, const ScreenRect& r,
+                            const TextStyle& style, float scale, float padding, SDL_Rect& placed);
+    static TextStyle LabelStyle(const SceneObject& o);
     void DrawLabel(const void* owner, const std::string& text, const ScreenRect& r,
                    const TextStyle& style, float scale, float alpha, float padding);
     SDL_Texture* SpriteTexture(const std::string& name, int w, int h, int& outW, int& outH);

@@ -1,8 +1,10 @@
 #include "platform/sdl/window_front.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -108,6 +110,8 @@ private:
     double SecondsToSleep();
     void FrameIfDue();
     void RunFrame(double dt, bool withNewTouches);
+    void Lost();
+    void Present();
 
     const ComponentRegistry& registry_;
     const WindowSetup& setup_;
@@ -127,6 +131,11 @@ private:
     std::unique_ptr<Host> host_;
     Overlays overlays_;
     RedrawGate redraw_;
+    // Drawn by SDL's software renderer straight into the window's pixels, which keep the last
+    // frame: a frame paints and sends only what changed.
+    bool direct_ = false;
+    RepaintTracker repaint_;
+    SDL_Rect painted_{0, 0, 0, 0};
     bool drew_ = false;
     bool running_ = true;
     bool paused_ = false;  // minimised or hidden
@@ -159,37 +168,81 @@ WindowFront::~WindowFront() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-// SDL, the window (portrait, as tall as the display allows with some room for the desktop's
-// panels) and its renderer. False after a message that says why.
+// Portrait, as tall as the display allows with some room for the desktop's panels; hidden
+// until the first frame is ready.
+SDL_Window* MakeWindow() {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int height = std::max(std::min(kScreenHeight, static_cast<int>(usable.h * 0.92)), 320);
+    const int width = height * kScreenWidth / kScreenHeight;
+    SDL_Window* window =
+        SDL_CreateWindow("Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) return nullptr;
+    if (SDL_Surface* icon = zk::LoadWindowIcon()) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    return window;
+}
+
+// The name of the OpenGL driver behind the renderer when it rasterises on the CPU (Mesa's
+// llvmpipe, say, in a virtual machine or a remote session), else empty.
+std::string SoftwareGlName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0 ||
+        SDL_GL_GetCurrentContext() == nullptr)
+        return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = get != nullptr ? get(GL_RENDERER) : nullptr;
+    if (name == nullptr) return {};
+    std::string text(reinterpret_cast<const char*>(name));
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software", "gdi generic"}) {
+        if (lower.find(soft) != std::string::npos) return text;
+    }
+    return {};
+}
+
+// SDL, the window and its renderer. False after a message that says why.
 bool WindowFront::Open() {
     std::string error;
     if (!InitSdl(true, error)) {
         Fatal(log_, nullptr, "Zerkamo cannot start: " + error);
         return false;
     }
-    SDL_Rect usable{0, 0, 1280, 1024};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const int height = std::max(std::min(kScreenHeight, static_cast<int>(usable.h * 0.92)), 320);
-    const int width = height * kScreenWidth / kScreenHeight;
-    window_ =
-        SDL_CreateWindow("Zerkamo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    // A software renderer draws into the window's own pixels, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = MakeWindow();
     if (window_ == nullptr) {
         Fatal(log_, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
         return false;
     }
-    if (SDL_Surface* icon = zk::LoadWindowIcon()) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
+    if (renderer_ != nullptr) {
+        // Emulated GL fills and sends the whole window every frame; SDL's own software
+        // renderer paints and sends only what changed, for the same picture.
+        if (const std::string soft = SoftwareGlName(renderer_); !soft.empty()) {
+            log_.Log("Drawing in software: OpenGL here is " + soft);
+            SDL_DestroyRenderer(renderer_);
+            SDL_DestroyWindow(window_);
+            renderer_ = nullptr;
+            window_ = MakeWindow();
+        }
+    }
+    if (window_ != nullptr && renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (window_ == nullptr || renderer_ == nullptr) {
         Fatal(log_, window_, std::string("Zerkamo cannot draw: ") + SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info{};
+    direct_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
         framePeriod_ = 1.0 / mode.refresh_rate;
@@ -258,15 +311,15 @@ void WindowFront::HandleWindow(const SDL_Event& e) {
                 lastFrame_ = Steady::now() - ToSteady(framePeriod_);  // the pause is no game time
                 planned_ = framePeriod_;
             }
-            redraw_.Lost();
+            Lost();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             UpdateSizes();
-            redraw_.Lost();
+            Lost();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            redraw_.Lost();
+            Lost();
             break;
         default:
             break;
@@ -364,7 +417,7 @@ void WindowFront::FrameIfDue() {
     }
     woken_ = false;
     // With vsync the present waits for the display; without it the frame clock paces.
-    if (drew_) SDL_RenderPresent(renderer_);
+    if (drew_) Present();
     planned_ = SecondsToSleep();
     if (app_.QuitRequested()) running_ = false;
     if (setup_.maxFrames > 0 && frames_ >= setup_.maxFrames) running_ = false;
@@ -391,10 +444,30 @@ void WindowFront::BeforeFrame(float dt) {
 
 void WindowFront::Draw(const Scene& scene) {
     if (!redraw_.Due(FrameSignature(scene, overlays_))) return;
-    painter_->Paint(scene);
-    painter_->PaintOverlays(overlays_);
-    PaintLetterboxBars(renderer_, painter_->GetLetterbox(), BackdropColor(scene));
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    painted_ = direct_ ? repaint_.Changed(*painter_, scene, overlays_, w, h) : SDL_Rect{0, 0, w, h};
+    if (SDL_RectEmpty(&painted_)) return;
+    // The window's pixels move when it is resized.
+    painter_->SetSoftwareTarget(direct_ ? SDL_GetWindowSurface(window_) : nullptr);
+    PaintFrame(*painter_, renderer_, scene, overlays_, painted_);
     drew_ = true;
+}
+
+// The window's pixels (or the GL back buffer) no longer hold the last frame.
+void WindowFront::Lost() {
+    redraw_.Lost();
+    repaint_.Forget();
+}
+
+void WindowFront::Present() {
+    if (!direct_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, &painted_, 1);
 }
 
 }  // namespace
@@ -432,6 +505,59 @@ void PaintLetterboxBars(SDL_Renderer* renderer, const Letterbox& box, Color colo
     for (const SDL_Rect& r : bars) {
         if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
     }
+}
+
+SDL_Rect RepaintTracker::Changed(ScenePainter& painter, const Scene& scene,
+                                 const Overlays& overlays, int w, int h) {
+    std::map<const SceneObject*, DrawnObject> objects = painter.DrawnObjects(scene);
+    const std::uint64_t overlaySignature = OverlaySignature(overlays);
+    const Color backdrop = BackdropColor(scene);
+    const SDL_Rect output{0, 0, w, h};
+    bool whole = !valid_ || w != width_ || h != height_ || &scene != scene_ ||
+                 overlaySignature != overlays_ || !(backdrop == backdrop_);
+    SDL_Rect dirty{0, 0, 0, 0};
+    const auto grow = [&dirty](const SDL_Rect& r) {
+        if (SDL_RectEmpty(&r)) return;
+        if (SDL_RectEmpty(&dirty))
+            dirty = r;
+        else
+            SDL_UnionRect(&dirty, &r, &dirty);
+    };
+    if (!whole) {
+        for (const auto& [o, now] : objects) {
+            auto was = objects_.find(o);
+            if (was != objects_.end() && was->second.look == now.look) continue;
+            grow(now.bounds);
+            if (was != objects_.end()) grow(was->second.bounds);
+        }
+        for (const auto& [o, was] : objects_) {
+            if (!objects.contains(o)) grow(was.bounds);
+        }
+        if (!SDL_IntersectRect(&dirty, &output, &dirty)) dirty = SDL_Rect{0, 0, 0, 0};
+        whole = static_cast<long>(dirty.w) * dirty.h * 4 > static_cast<long>(w) * h;
+    }
+    valid_ = true;
+    width_ = w;
+    height_ = h;
+    scene_ = &scene;
+    overlays_ = overlaySignature;
+    backdrop_ = backdrop;
+    objects_ = std::move(objects);
+    return whole ? output : dirty;
+}
+
+void PaintFrame(ScenePainter& painter, SDL_Renderer* renderer, const Scene& scene,
+                const Overlays& overlays, const SDL_Rect& area) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const bool part = area.x > 0 || area.y > 0 || area.w < w || area.h < h;
+    // Everything is drawn, but only the pixels inside the clip change.
+    if (part) SDL_RenderSetClipRect(renderer, &area);
+    painter.Paint(scene);
+    painter.PaintOverlays(overlays);
+    PaintLetterboxBars(renderer, painter.GetLetterbox(), BackdropColor(scene));
+    if (part) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
