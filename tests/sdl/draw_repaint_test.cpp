@@ -74,8 +74,8 @@ TEST(Repaint, APartlyPaintedFrameEqualsTheWholeFrame) {
     std::string error;
     ASSERT_TRUE(InitSdl(false, error)) << error;
     const Change changes[] = {
-        {"a short label's text", [](Scene& s) { s.FindAny("Cell")->label->text = std::string("8"); },
-         Painted::Part},
+        {"a short label's text",
+         [](Scene& s) { s.FindAny("Cell")->label->text = std::string("8"); }, Painted::Part},
         {"a wrapped label's text",
          [](Scene& s) { s.FindAny("Hint")->label->text = "Nothing is correct at all"; },
          Painted::Part},
@@ -87,12 +87,12 @@ TEST(Repaint, APartlyPaintedFrameEqualsTheWholeFrame) {
         // Its children change too; about a quarter of the screen.
         {"a parent's alpha", [](Scene& s) { s.FindAny("Panel")->alpha = 0.5f; }, Painted::Either},
         {"the background",
-         [](Scene& s) { s.FindAny("Background")->imageColor = Color{9, 9, 9, 255}; },
+         [](Scene& s) {
+             s.FindAny("Background")->imageColor = Color{9, 9, 9, 255};
+         },
          Painted::Whole},
     };
-    const struct {
-        int w, h;
-    } sizes[] = {{600, 1000}, {720, 1400}, {1000, 1200}};
+    const struct { int w, h; } sizes[] = {{600, 1000}, {720, 1400}, {1000, 1200}};
     for (const auto& size : sizes) {
         for (const Change& c : changes) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.w) + " x " +
