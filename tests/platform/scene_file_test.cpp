@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/engine.h"
@@ -25,25 +26,40 @@ public:
     TimelinePlayer anim;
 };
 
+// A scene that must not load, and where and what its error must name.
+struct BadScene {
+    const char* what;
+    std::string text;
+    std::string line;
+    std::string name;
+};
+
+const char* const kHead = "<scene name=\"S\">\n<object name=\"A\" text=\"x\"/>\n";
+
 class SceneFileTest : public ::testing::Test {
 protected:
     SceneFileTest() { registry.Register<Holder>("Holder"); }
     LoadedScene Parse(const std::string& text) {
         return ParseScene(text, "menu.xml", registry, platform.MakeServices());
     }
+    void ExpectRefused(const BadScene& c,
+                       const std::function<bool(std::string_view)>& scenes = {}) {
+        try {
+            ParseScene(c.text, "menu.xml", registry, platform.MakeServices(), scenes);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const SceneError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.line + ":"), std::string::npos) << c.what << ": " << m;
+            EXPECT_NE(m.find(c.name), std::string::npos) << c.what << ": " << m;
+        }
+    }
     ComponentRegistry registry;
     HeadlessPlatform platform;
 };
 
 TEST_F(SceneFileTest, BadScenesStopWithFileLineAndName) {
-    struct Case {
-        const char* what;
-        std::string text;
-        std::string line;
-        std::string name;
-    };
-    const std::string head = "<scene name=\"S\">\n<object name=\"A\" text=\"x\"/>\n";
-    const Case cases[] = {
+    const std::string head = kHead;
+    const BadScene cases[] = {
         {"syntax error", head + "<object name=\"B\"\n</scene>", "menu.xml:4", "well-formed"},
         {"unknown component type", head + "<component type=\"Nope\" on=\"A\"/></scene>",
          "menu.xml:3", "\"Nope\""},
@@ -76,28 +92,13 @@ TEST_F(SceneFileTest, BadScenesStopWithFileLineAndName) {
                 "name=\"Pop\"/></component></scene>",
          "menu.xml:3", "\"Pop\""},
     };
-    for (const Case& c : cases) {
-        try {
-            Parse(c.text);
-            ADD_FAILURE() << c.what << ": loaded";
-        } catch (const SceneError& e) {
-            const std::string m = e.what();
-            EXPECT_NE(m.find(c.line + ":"), std::string::npos) << c.what << ": " << m;
-            EXPECT_NE(m.find(c.name), std::string::npos) << c.what << ": " << m;
-        }
-    }
+    for (const BadScene& c : cases) ExpectRefused(c);
 }
 
 TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
-    struct Case {
-        const char* what;
-        std::string text;
-        std::string line;
-        std::string name;
-    };
-    const std::string head = "<scene name=\"S\">\n<object name=\"A\" text=\"x\"/>\n";
+    const std::string head = kHead;
     const std::string holder = "<component type=\"Holder\" on=\"A\">\n";
-    const Case cases[] = {
+    const BadScene cases[] = {
         {"two objects of one name",
          head + "<object name=\"P\">\n<object name=\"A\"/></object></scene>", "menu.xml:4",
          "\"A\""},
@@ -154,17 +155,10 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
         {"a font too small", head + "<object name=\"B\" text=\"tiny\" font=\"0\"/></scene>",
          "menu.xml:3", "\"B\""},
     };
-    const auto scenes = [](std::string_view name) { return name == "HowToPlay"; };
-    for (const Case& c : cases) {
-        try {
-            ParseScene(c.text, "menu.xml", registry, platform.MakeServices(), scenes);
-            ADD_FAILURE() << c.what << ": loaded";
-        } catch (const SceneError& e) {
-            const std::string m = e.what();
-            EXPECT_NE(m.find(c.line + ":"), std::string::npos) << c.what << ": " << m;
-            EXPECT_NE(m.find(c.name), std::string::npos) << c.what << ": " << m;
-        }
-    }
+    const std::function<bool(std::string_view)> scenes = [](std::string_view name) {
+        return name == "HowToPlay";
+    };
+    for (const BadScene& c : cases) ExpectRefused(c, scenes);
     // The same scene with a load of a scene that is there loads.
     EXPECT_NO_THROW(
         ParseScene(head + "<button object=\"A\"><load scene=\"HowToPlay\"/></button></scene>",
