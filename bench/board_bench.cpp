@@ -4,7 +4,7 @@
 
 #include "app/registry.h"
 #include "platform/headless/headless.h"
-#include "play/test_touch.h"
+#include "play/board.h"
 #include "record/saved_record.h"
 
 namespace {

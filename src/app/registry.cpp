@@ -7,7 +7,7 @@
 #include "menus/share_screen.h"
 #include "menus/tap_to_continue.h"
 #include "menus/toggle_btn.h"
-#include "play/test_touch.h"
+#include "play/board.h"
 #include "rewards/life_left.h"
 #include "rewards/rewarded_ads.h"
 #include "rewards/theme_selection.h"

@@ -4,10 +4,10 @@
 // shuffle, the frame step (timer, drag and drop, answer check, lives), the end of game with
 // its results, the coin shop for lives and hints, and the challenge picture.
 //
-// One class over several files by concern: test_touch_setup.cpp (set-up, layout, game start,
-// level-table lookups), test_touch_frame.cpp (frame step, drag and drop, buttons),
-// test_touch_results.cpp (end of game, banner), test_touch_shop.cpp (lives and hints for
-// coins), test_touch_challenge.cpp (challenge picture).
+// One class over several files by concern: board_setup.cpp (set-up, layout, game start,
+// level-table lookups), board_frame.cpp (frame step, drag and drop, buttons),
+// board_results.cpp (end of game, banner), board_shop.cpp (lives and hints for coins),
+// board_challenge.cpp (challenge picture).
 
 #include <array>
 #include <cstdint>

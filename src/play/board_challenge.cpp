@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/capture_share.h"
-#include "play/test_touch.h"
+#include "play/board.h"
 #include "record/shared_picture.h"
 
 namespace zk {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/saturating.h"
+#include "play/board.h"
 #include "play/difficulty.h"
-#include "play/test_touch.h"
 #include "record/saved_record.h"
 
 namespace zk {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/saturating.h"
+#include "play/board.h"
 #include "play/difficulty.h"
-#include "play/test_touch.h"
 #include "play/time_band.h"
 #include "record/date_time_text.h"
 #include "record/saved_record.h"

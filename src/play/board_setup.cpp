@@ -6,10 +6,10 @@
 #include <tuple>
 
 #include "platform/saturating.h"
+#include "play/board.h"
 #include "play/difficulty.h"
 #include "play/hint_wordings.h"
 #include "play/level_table.h"
-#include "play/test_touch.h"
 #include "record/date_time_text.h"
 #include "record/saved_record.h"
 

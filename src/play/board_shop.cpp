@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "play/board.h"
 #include "play/level_skip.h"
-#include "play/test_touch.h"
 #include "play/time_band.h"
 #include "record/saved_record.h"
 

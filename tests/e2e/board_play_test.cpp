@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../play/test_touch_probe.h"
+#include "../play/board_probe.h"
 #include "../returning_player.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"

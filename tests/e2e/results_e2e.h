@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../play/test_touch_probe.h"
+#include "../play/board_probe.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/software_screen.h"

@@ -9,9 +9,9 @@
 
 #include "../returning_player.h"
 #include "app/registry.h"
+#include "board_probe.h"
 #include "platform/headless/headless.h"
 #include "record/saved_record.h"
-#include "test_touch_probe.h"
 
 namespace zk {
 

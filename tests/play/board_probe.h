@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "play/test_touch.h"
+#include "play/board.h"
 
 namespace zk {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "board_probe.h"
 #include "platform/engine.h"
 #include "platform/headless/headless.h"
-#include "play/test_touch.h"
-#include "test_touch_probe.h"
+#include "play/board.h"
 
 namespace zk {
 
