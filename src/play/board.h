@@ -64,6 +64,8 @@ private:
     // The set-up of `LevelOpt`; nothing for a value outside 1..4.
     void SetUpCurrentDifficulty();
     void CheckLifeBalance();
+    // Hides the slots and clue columns a code of this length does not use.
+    void HideUnusedColumns(std::size_t codeLength);
     void SetScreen(float fy1, float fy2, float fy3, float fy4, float fy5, float fy6, float fy7,
                    float fy8, float fy9, float fy10, float fy11, float fw1, float fh1, float fx1,
                    float fx2, float fx3, float fx4, float fx5, float fx6, float fx7, float fx8,
@@ -90,13 +92,24 @@ private:
     std::optional<std::string> CdCode1Q4(const std::string& sStrA01);
     std::optional<std::string> CdCode1Q5(const std::string& sStrA01);
 
-    // Frame step.
+    // Frame step, by its steps in frame order.
+    void TimerStep();
+    void TouchStep();
+    void PickUpStep();
+    void FollowFingerStep(Vec2 finger);
+    void DropStep();
+    void AnswerCheckStep();
+    void WrongAnswerStep();
+    void ErrorTimeoutStep();
     void CheckTouch(const Vec3& touch, const std::optional<std::string>& digit,
                     const std::string& objectName);
     void CheckTouchEnd(const Vec3& touch, const std::string& slotName);
     void EndOfGameStep();
 
     // End of game.
+    void LostGameResults();
+    void WonGameResults();  // once the success animation has ended
+    void StoreWinStatistics();
     std::int32_t GetScoreInt();
     std::int32_t GetGoldCoins();
     std::string SuccessText();

@@ -10,37 +10,17 @@
 
 #include "platform/saturating.h"
 #include "play/board.h"
-#include "play/difficulty.h"
+#include "play/board_rules.h"
 #include "record/saved_record.h"
 
 namespace zk {
 
 namespace {
 
-// A clue cell's pick-up box reaches its size divided by this from its centre: a little more
-// than the cell, so a finger need not land exactly on it.
-constexpr float kPickUpDivisor = 1.538f;
-// An answer slot's drop box is the slot itself.
-constexpr float kDropFactor = 0.5f;
 // The dragged digit stays this far above the finger, so the finger does not hide it.
 constexpr float kDragLift = 50.0f;
-constexpr float kErrorSeconds = 2.0f;
 
-// Cells tested at a touch start, by difficulty: columns 1 and 2 of the first row, column 3 of
-// every row, column 4 of every row, then columns 1 and 2 of rows 2 to 5 (cell numbers).
-constexpr int kBeginnerCells[] = {1, 2, 5, 6, 9, 10, 13, 14, 17, 18};
-constexpr int kThreeDigitCells[] = {1, 2, 3, 7, 11, 15, 19, 5, 6, 9, 10, 13, 14, 17, 18};
-constexpr int kInsaneCells[] = {1,  2,  3, 7, 11, 15, 19, 4,  8,  12,
-                                16, 20, 5, 6, 9,  10, 13, 14, 17, 18};
-
-const char* const kSlotNames[] = {"ImageA1", "ImageA2", "ImageA3", "ImageA4"};
-
-// The columns a touch may pick up from and the slots it may drop on: the difficulty's code
-// length. Before the first set-up (LevelOpt 0) the two of the smallest code.
-int TouchColumns(std::int32_t levelOpt) {
-    if (const DifficultyInfo* info = InfoOf(levelOpt)) return info->codeLength;
-    return levelOpt >= 4 ? 4 : 2;
-}
+constexpr std::array<const char*, 4> kSlotNames{"ImageA1", "ImageA2", "ImageA3", "ImageA4"};
 
 std::string CellName(int n) {
     std::string name = "ImageQ";
@@ -61,122 +41,120 @@ std::string SecondsText(float seconds) {
     return std::to_string(std::lround(static_cast<double>(seconds)));
 }
 
+Vec2 OnScreen(const Vec3& p) { return Vec2{p.x, p.y}; }
+
+// Slot 0..3 of an answer slot's object name; none for any other name.
+std::optional<std::size_t> SlotIndex(const std::string& slotName) {
+    for (std::size_t i = 0; i < kSlotNames.size(); ++i) {
+        if (slotName == kSlotNames[i]) return i;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void TestTouch::OnStart() { cond1 = false; }
 
 void TestTouch::OnFrame() {
-    // 1. Timer.
-    if (hasGameStarted && !challengeFriends) {
-        timeTicker += Frame().DeltaTime();
-        gTimer.SetText(SecondsText(timeTicker) + " sec");
-    }
+    TimerStep();
+    TouchStep();
+    AnswerCheckStep();
+    if (hasError) WrongAnswerStep();
+    ErrorTimeoutStep();
+    // Last: the end of game sees everything the steps before changed in this frame.
+    if (hasGameEnded) EndOfGameStep();
+}
 
-    // 2. Touch.
-    if (hasGameStarted && Touches().TouchCount() > 0) {
-        const Touch touch = Touches().GetTouch(0);
-        if (touch.phase != TouchPhase::Stationary) {
-            touchPos = Vec3{touch.position.x, touch.position.y, kCanvasDepth};
-            switch (touch.phase) {
-                case TouchPhase::Began: {
-                    Log().Log("Began");
-                    const int columns = TouchColumns(LevelOpt);
-                    std::span<const int> cells = kBeginnerCells;
-                    if (columns == 4)
-                        cells = kInsaneCells;
-                    else if (columns == 3)
-                        cells = kThreeDigitCells;
-                    for (int n : cells) {
-                        CheckTouch(touchPos, tQ[static_cast<std::size_t>(n - 1)].Text(),
-                                   CellName(n));
-                    }
-                    break;
-                }
-                case TouchPhase::Moved:
-                    if (cond1) {
-                        Find(movedObj.value_or(""))
-                            .SetWorldPosition(CameraView::ScreenToWorldPoint(Vec3{
-                                touch.position.x, touch.position.y + kDragLift, kCanvasDepth}));
-                    }
-                    break;
-                case TouchPhase::Ended:
-                    if (cond1) {
-                        Log().Log("Ended");
-                        const ObjectRef cell = Find(movedObj.value_or(""));
-                        const int slots = TouchColumns(LevelOpt);
-                        for (int s = 0; s < slots; ++s) CheckTouchEnd(touchPos, kSlotNames[s]);
-                        Log().Log(PointText(movedObjVect));
-                        cell.SetWorldPosition(CameraView::ScreenToWorldPoint(movedObjVect));
-                        movedObjVect = Vec3{};
-                        movedObj.reset();
-                        movedObjText.reset();
-                        cond1 = false;
-                    }
-                    break;
-                case TouchPhase::Canceled:
-                case TouchPhase::Stationary:
-                    break;
-            }
-        }
-    }
+void TestTouch::TimerStep() {
+    if (!hasGameStarted || challengeFriends) return;
+    timeTicker += Frame().DeltaTime();
+    gTimer.SetText(SecondsText(timeTicker) + " sec");
+}
 
-    // 3. Answer check.
-    // Only a difficulty's code is checked; any other LevelOpt checks nothing.
-    const DifficultyInfo* difficulty = InfoOf(LevelOpt);
-    const int used = difficulty != nullptr ? difficulty->codeLength : 0;
-    if (used > 0) {
-        const std::array<bool, 4> filled{cond11, cond12, cond13, cond14};
-        bool complete = true;
-        for (int s = 0; s < used; ++s) complete = complete && filled[static_cast<std::size_t>(s)];
-        if (complete) {
-            const std::array<const std::optional<std::string>*, 4> code{&a11, &a12, &a13, &a14};
-            bool right = true;
-            for (std::size_t s = 0; s < static_cast<std::size_t>(used); ++s) {
-                // An empty code digit (a token that matched nothing) matches no answer.
-                if (!code[s]->has_value() || tA[s].Text() != **code[s]) {
-                    hasError = true;
-                    right = false;
-                    break;
-                }
-            }
-            if (right) {
-                hasGameEnded = true;
-                hasSucceeded = true;
-                HintButton.Hide();
-                BackButton.Hide();
-                ResetButton.Hide();
-            }
-        }
+void TestTouch::TouchStep() {
+    if (!hasGameStarted || Touches().TouchCount() <= 0) return;
+    const Touch touch = Touches().GetTouch(0);
+    if (touch.phase == TouchPhase::Stationary) return;
+    touchPos = Vec3{touch.position.x, touch.position.y, kCanvasDepth};
+    switch (touch.phase) {
+        case TouchPhase::Began:
+            PickUpStep();
+            break;
+        case TouchPhase::Moved:
+            if (cond1) FollowFingerStep(touch.position);
+            break;
+        case TouchPhase::Ended:
+            if (cond1) DropStep();
+            break;
+        case TouchPhase::Canceled:
+        case TouchPhase::Stationary:
+            break;
     }
+}
 
-    // 4. Wrong answer.
-    if (hasError) {
-        livesLeft = SaturatingAdd(livesLeft, -1);
-        Settings().SetInt(LivesKey, livesLeft);
-        cond11 = cond12 = cond13 = cond14 = false;
-        errStartTime = timeTicker;
-        for (const UiText& slot : tA) slot.SetText("");
-        hasError = false;
-        errTxt.Show();
-        if (livesLeft == 2) {
-            lives3.Hide();
-        } else if (livesLeft == 1) {
-            lives2.Hide();
-        } else if (livesLeft <= 0) {
-            lives1.Hide();
-            hasGameEnded = true;
-            errTxt.Hide();
-        }
+void TestTouch::PickUpStep() {
+    Log().Log("Began");
+    for (int n : CellsTestedAtTouch(LevelOpt)) {
+        CheckTouch(touchPos, tQ[static_cast<std::size_t>(n - 1)].Text(), CellName(n));
     }
+}
 
-    // 5. Error timeout.
-    if (errStartTime > 0.0f && timeTicker > errStartTime + kErrorSeconds) {
-        errStartTime = 0.0f;
+void TestTouch::FollowFingerStep(Vec2 finger) {
+    Find(movedObj.value_or(""))
+        .SetWorldPosition(
+            CameraView::ScreenToWorldPoint(Vec3{finger.x, finger.y + kDragLift, kCanvasDepth}));
+}
+
+void TestTouch::DropStep() {
+    Log().Log("Ended");
+    const ObjectRef cell = Find(movedObj.value_or(""));
+    const int slots = SlotsTestedAtDrop(LevelOpt);
+    for (int s = 0; s < slots; ++s)
+        CheckTouchEnd(touchPos, kSlotNames[static_cast<std::size_t>(s)]);
+    Log().Log(PointText(movedObjVect));
+    cell.SetWorldPosition(CameraView::ScreenToWorldPoint(movedObjVect));
+    movedObjVect = Vec3{};
+    movedObj.reset();
+    movedObjText.reset();
+    cond1 = false;
+}
+
+void TestTouch::AnswerCheckStep() {
+    const AnswerVerdict verdict =
+        JudgeAnswer(LevelOpt, {cond11, cond12, cond13, cond14}, {&a11, &a12, &a13, &a14},
+                    [this](std::size_t s) { return tA[s].Text(); });
+    if (verdict == AnswerVerdict::Wrong) {
+        hasError = true;
+    } else if (verdict == AnswerVerdict::Right) {
+        hasGameEnded = true;
+        hasSucceeded = true;
+        HintButton.Hide();
+        BackButton.Hide();
+        ResetButton.Hide();
+    }
+}
+
+void TestTouch::WrongAnswerStep() {
+    const LifeCharge charge = ChargeLife(livesLeft);
+    livesLeft = charge.livesLeft;
+    Settings().SetInt(LivesKey, livesLeft);
+    cond11 = cond12 = cond13 = cond14 = false;
+    errStartTime = timeTicker;
+    for (const UiText& slot : tA) slot.SetText("");
+    hasError = false;
+    errTxt.Show();
+    const std::array<const ObjectRef*, 3> icons{&lives1, &lives2, &lives3};
+    if (charge.iconToHide > 0) icons[static_cast<std::size_t>(charge.iconToHide - 1)]->Hide();
+    if (charge.lost) {
+        hasGameEnded = true;
         errTxt.Hide();
     }
+}
 
-    // 6. End of game.
-    if (hasGameEnded) EndOfGameStep();
+void TestTouch::ErrorTimeoutStep() {
+    if (!ErrorTimedOut(errStartTime, timeTicker)) return;
+    errStartTime = 0.0f;
+    errTxt.Hide();
 }
 
 void TestTouch::CheckTouch(const Vec3& touch, const std::optional<std::string>& digit,
@@ -184,10 +162,7 @@ void TestTouch::CheckTouch(const Vec3& touch, const std::optional<std::string>& 
     const ObjectRef cell = Find(objectName);
     const Vec3 s = CameraView::WorldToScreenPoint(cell.WorldPosition());
     Log().Log(objectName + " : " + PointText(s));
-    const float hw = cell.Width() / kPickUpDivisor;
-    const float hh = cell.Height() / kPickUpDivisor;
-    const bool hit = InBox(Vec2{touch.x, touch.y}, s.x - hw, s.y - hh, s.x + hw, s.y + hh);
-    if (!hit) return;
+    if (!InPickUpBox(OnScreen(touch), OnScreen(s), cell.Width(), cell.Height())) return;
 
     Vec3 home = s;
     if (cond1 && movedObj) {
@@ -209,30 +184,14 @@ void TestTouch::CheckTouch(const Vec3& touch, const std::optional<std::string>& 
 void TestTouch::CheckTouchEnd(const Vec3& touch, const std::string& slotName) {
     const ObjectRef slot = Find(slotName);
     const Vec3 s = CameraView::WorldToScreenPoint(slot.WorldPosition());
-    const float hw = slot.Width() * kDropFactor;
-    const float hh = slot.Height() * kDropFactor;
-
-    bool* flag = nullptr;
-    std::size_t index = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (slotName == kSlotNames[i]) index = i;
-    }
-    if (slotName == kSlotNames[0])
-        flag = &cond11;
-    else if (slotName == kSlotNames[1])
-        flag = &cond12;
-    else if (slotName == kSlotNames[2])
-        flag = &cond13;
-    else if (slotName == kSlotNames[3])
-        flag = &cond14;
-    const bool filled = flag != nullptr && *flag;
-
-    const bool inside = InBox(Vec2{touch.x, touch.y}, s.x - hw, s.y - hh, s.x + hw, s.y + hh);
+    const bool inside = InDropBox(OnScreen(touch), OnScreen(s), slot.Width(), slot.Height());
+    const std::optional<std::size_t> index = SlotIndex(slotName);
+    const std::array<bool*, 4> filled{&cond11, &cond12, &cond13, &cond14};
     // One drop fills one slot: once the digit has landed, later slots are not touched.
-    if (!inside || filled || flag == nullptr || !movedObjText) return;
+    if (!inside || !index || *filled[*index] || !movedObjText) return;
 
-    tA[index].SetText(*movedObjText);
-    *flag = true;
+    tA[*index].SetText(*movedObjText);
+    *filled[*index] = true;
     movedObj.reset();
     movedObjText.reset();
 }

@@ -49,13 +49,7 @@ void TestTouch::EndOfGameStep() {
     rising.SetWorldPosition(p);
 
     if (!hasSucceeded) {
-        hasGameEnded = false;
-        endScreenTxt1.SetText(FailureText());
-        gTime1.SetText(ShownSeconds(timeTicker) + " seconds taken");
-        gScores1.SetText("Score : 0");
-        tranNo.SetText("1");
-        Settings().SetString(LivesOutTimeKey, FormatDateTime(LocalClock().Now()));
-        endGameFailure.Show();
+        LostGameResults();
         return;
     }
 
@@ -67,7 +61,20 @@ void TestTouch::EndOfGameStep() {
     }
     succTxt.Show();
     if (!(play1.Time() >= play1.Duration() && play1.WrapMode() == Timeline::WrapMode::Hold)) return;
+    WonGameResults();
+}
 
+void TestTouch::LostGameResults() {
+    hasGameEnded = false;
+    endScreenTxt1.SetText(FailureText());
+    gTime1.SetText(ShownSeconds(timeTicker) + " seconds taken");
+    gScores1.SetText("Score : 0");
+    tranNo.SetText("1");
+    Settings().SetString(LivesOutTimeKey, FormatDateTime(LocalClock().Now()));
+    endGameFailure.Show();
+}
+
+void TestTouch::WonGameResults() {
     hasGameEnded = false;
     play1.SetTime(0.0);
     play1.Stop();
@@ -82,25 +89,27 @@ void TestTouch::EndOfGameStep() {
     GoldCoinEarned.SetText(std::to_string(lgCoins) + " Gold coins earned");
     hasSucceeded = false;
 
-    const DifficultyInfo* info = InfoOf(LevelOpt);
-    const DifficultyKeys* keys = DifficultyKeysOf(LevelOpt);
-    if (info != nullptr && keys != nullptr) {
-        StoredSettings& s = Settings();
-        const std::int32_t secs = WholeSeconds(timeTicker);
-        s.SetInt(keys->level, NextLevelCounter(s.GetInt(keys->level), info->levelCount));
-        const std::int32_t best = s.GetInt(keys->bestTime);
-        if (best == 0) {
-            s.SetInt(keys->bestTime, secs);
-        } else if (best > secs) {
-            endScreenTxt.SetText("This is your Best Score");
-            s.SetInt(keys->bestTime, secs);
-        }
-        s.SetInt(keys->totalTime, SaturatingAdd(s.GetInt(keys->totalTime), secs));
-        s.SetInt(keys->totalScore, SaturatingAdd(s.GetInt(keys->totalScore), lScr));
-    }
-
+    StoreWinStatistics();
     RequestBanner();
     endGameSuccess.Show();
+}
+
+void TestTouch::StoreWinStatistics() {
+    const DifficultyInfo* info = InfoOf(LevelOpt);
+    const DifficultyKeys* keys = DifficultyKeysOf(LevelOpt);
+    if (info == nullptr || keys == nullptr) return;
+    StoredSettings& s = Settings();
+    const std::int32_t secs = WholeSeconds(timeTicker);
+    s.SetInt(keys->level, NextLevelCounter(s.GetInt(keys->level), info->levelCount));
+    const std::int32_t best = s.GetInt(keys->bestTime);
+    if (best == 0) {
+        s.SetInt(keys->bestTime, secs);
+    } else if (best > secs) {
+        endScreenTxt.SetText("This is your Best Score");
+        s.SetInt(keys->bestTime, secs);
+    }
+    s.SetInt(keys->totalTime, SaturatingAdd(s.GetInt(keys->totalTime), secs));
+    s.SetInt(keys->totalScore, SaturatingAdd(s.GetInt(keys->totalScore), lScr));
 }
 
 std::int32_t TestTouch::GetScoreInt() {

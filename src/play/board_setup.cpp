@@ -192,23 +192,26 @@ void TestTouch::SetUp(std::int32_t difficulty) {
         const Layout& layout = L == 2 ? kLayoutA : L == 3 ? kLayoutB : kLayoutC;
         std::apply([this](auto... v) { SetScreen(v...); }, layout);
 
-        if (L == 2) {
-            iA[2].Hide();
-            iA[3].Hide();
-            for (std::size_t row = 0; row < 5; ++row) {
-                iQ[4 * row + 2].Hide();
-                iQ[4 * row + 3].Hide();
-            }
-        } else if (L == 3) {
-            iA[3].Hide();
-            for (std::size_t row = 0; row < 5; ++row) iQ[4 * row + 3].Hide();
-        }
-
+        HideUnusedColumns(L);
         SetGame();
     } catch (...) {
         // Otherwise every later set-up would keep loading the level before its counter.
         challengeFriends = false;
         throw;
+    }
+}
+
+void TestTouch::HideUnusedColumns(std::size_t codeLength) {
+    if (codeLength == 2) {
+        iA[2].Hide();
+        iA[3].Hide();
+        for (std::size_t row = 0; row < 5; ++row) {
+            iQ[4 * row + 2].Hide();
+            iQ[4 * row + 3].Hide();
+        }
+    } else if (codeLength == 3) {
+        iA[3].Hide();
+        for (std::size_t row = 0; row < 5; ++row) iQ[4 * row + 3].Hide();
     }
 }
 
