@@ -20,7 +20,7 @@ TEST(BoardRules, CellsAndSlotsTestedByDifficulty) {
         int slots;
     };
     // Outside 1..4 (before the first set-up, or a stray value) the lists still name shown cells.
-    const Row rows[] = {{-1, &two, 2}, {0, &two, 2},  {1, &two, 2},   {2, &three, 3},
+    const Row rows[] = {{-1, &two, 2},  {0, &two, 2},  {1, &two, 2}, {2, &three, 3},
                         {3, &three, 3}, {4, &four, 4}, {5, &four, 4}};
     for (const Row& r : rows) {
         const std::span<const int> cells = CellsTestedAtTouch(r.levelOpt);
@@ -114,8 +114,7 @@ TEST(BoardRules, AWrongAnswerCostsOneLife) {
         bool lost;
     };
     const Row rows[] = {{3, 2, 3, false}, {2, 1, 2, false}, {1, 0, 1, true},
-                        {0, -1, 1, true}, {4, 3, 0, false},
-                        {kMin, kMin, 1, true}};
+                        {0, -1, 1, true}, {4, 3, 0, false}, {kMin, kMin, 1, true}};
     for (const Row& r : rows) {
         const LifeCharge charge = ChargeLife(r.before);
         EXPECT_EQ(charge.livesLeft, r.after) << r.before;
@@ -130,10 +129,8 @@ TEST(BoardRules, TheErrorMessageHidesOnlyAfterTwoSeconds) {
         float shownAt, now;
         bool due;
     };
-    const Row rows[] = {{1.0f, 3.0f, false},
-                        {1.0f, std::nextafter(3.0f, inf), true},
-                        {0.5f, 2.4f, false},
-                        {0.5f, 2.6f, true},
+    const Row rows[] = {{1.0f, 3.0f, false},   {1.0f, std::nextafter(3.0f, inf), true},
+                        {0.5f, 2.4f, false},   {0.5f, 2.6f, true},
                         {0.0f, 100.0f, false},  // nothing timed
                         {-1.0f, 100.0f, false}};
     for (const Row& r : rows) EXPECT_EQ(ErrorTimedOut(r.shownAt, r.now), r.due) << r.now;
