@@ -642,20 +642,6 @@ LoadedScene ParseScene(std::string_view text, std::string_view fileName,
     return Reader(text, fileName, registry, services, sceneExists).Read();
 }
 
-HandlerRef ResolveHandler(const ComponentRegistry& registry, std::string_view qualified) {
-    HandlerRef h;
-    const std::size_t dot = qualified.find('.');
-    if (dot == std::string_view::npos) return h;
-    h.qualified = true;
-    h.typeName = qualified.substr(0, dot);
-    h.method = qualified.substr(dot + 1);
-    h.type = registry.Get(h.typeName);
-    if (h.type == nullptr) return h;
-    auto it = h.type->handlers.find(h.method);
-    if (it != h.type->handlers.end()) h.handler = &it->second;
-    return h;
-}
-
 bool ParseColor(std::string_view text, Color& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
     auto hex = [&](std::size_t i, std::uint8_t& v) {
