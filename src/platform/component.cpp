@@ -1,7 +1,5 @@
 #include "platform/component.h"
 
-#include "platform/engine.h"
-
 namespace zk {
 
 namespace {
@@ -19,47 +17,70 @@ void ComponentAttach::Set(SceneComponent& c, SceneObject& owner, const std::stri
     c.typeName_ = typeName;
 }
 
+void ComponentAttach::Connect(SceneComponent& c, ComponentContext& context) {
+    c.context_ = &context;
+}
+
+ComponentContext& SceneComponent::Context() const {
+    if (context_ == nullptr) throw MissingReference(typeName_ + " is not running in a scene");
+    return *context_;
+}
+
 StoredSettings& SceneComponent::Settings() const {
-    return Need(engine_->Platform().settings, "stored settings");
+    return Need(Context().Platform().settings, "stored settings");
 }
-Clock& SceneComponent::LocalClock() const { return Need(engine_->Platform().clock, "clock"); }
-RandomSource& SceneComponent::Random() const { return Need(engine_->Platform().random, "random"); }
+Clock& SceneComponent::LocalClock() const { return Need(Context().Platform().clock, "clock"); }
+RandomSource& SceneComponent::Random() const { return Need(Context().Platform().random, "random"); }
 TextResources& SceneComponent::Resources() const {
-    return Need(engine_->Platform().resources, "text resources");
+    return Need(Context().Platform().resources, "text resources");
 }
-TouchSource& SceneComponent::Touches() const { return Need(engine_->Platform().touch, "touch"); }
+TouchSource& SceneComponent::Touches() const { return Need(Context().Platform().touch, "touch"); }
 FrameTime& SceneComponent::Frame() const {
-    return Need(engine_->Platform().frameTime, "frame time");
+    return Need(Context().Platform().frameTime, "frame time");
 }
 ScreenGrab& SceneComponent::Grab() const {
-    return Need(engine_->Platform().screenGrab, "screen grab");
+    return Need(Context().Platform().screenGrab, "screen grab");
 }
 CacheFiles& SceneComponent::Cache() const {
-    return Need(engine_->Platform().cacheFiles, "cache files");
+    return Need(Context().Platform().cacheFiles, "cache files");
 }
 ShareSheet& SceneComponent::Share() const {
-    return Need(engine_->Platform().shareSheet, "share sheet");
+    return Need(Context().Platform().shareSheet, "share sheet");
 }
 RewardedVideoService& SceneComponent::RewardedVideos() const {
-    return Need(engine_->Platform().rewardedVideo, "rewarded video");
+    return Need(Context().Platform().rewardedVideo, "rewarded video");
 }
 BannerAdService& SceneComponent::Banners() const {
-    return Need(engine_->Platform().banner, "banner");
+    return Need(Context().Platform().banner, "banner");
 }
-AppServices& SceneComponent::App() const { return Need(engine_->Platform().app, "app"); }
-DiagnosticLog& SceneComponent::Log() const { return Need(engine_->Platform().log, "log"); }
-AppConfig& SceneComponent::Config() const { return Need(engine_->Platform().config, "config"); }
+AppServices& SceneComponent::App() const { return Need(Context().Platform().app, "app"); }
+DiagnosticLog& SceneComponent::Log() const { return Need(Context().Platform().log, "log"); }
+AppConfig& SceneComponent::Config() const { return Need(Context().Platform().config, "config"); }
 SceneLoader& SceneComponent::Scenes() const {
-    return Need(engine_->Platform().sceneLoader, "scene loader");
+    return Need(Context().Platform().sceneLoader, "scene loader");
 }
 
 ObjectRef SceneComponent::Find(std::string_view name) const {
-    SceneObject* found = engine_->CurrentScene().Find(name);
+    SceneObject* found = Context().FindShown(name);
     return ObjectRef(found, "shown object \"" + std::string(name) + "\"");
 }
 
 void SceneComponent::StartRoutine(TimedRoutine routine) {
-    engine_->StartRoutine(*this, std::move(routine));
+    Context().StartRoutine(*this, std::move(routine));
+}
+
+HandlerRef ResolveHandler(const ComponentRegistry& registry, std::string_view qualified) {
+    HandlerRef h;
+    const std::size_t dot = qualified.find('.');
+    if (dot == std::string_view::npos) return h;
+    h.qualified = true;
+    h.typeName = qualified.substr(0, dot);
+    h.method = qualified.substr(dot + 1);
+    h.type = registry.Get(h.typeName);
+    if (h.type == nullptr) return h;
+    auto it = h.type->handlers.find(h.method);
+    if (it != h.type->handlers.end()) h.handler = &it->second;
+    return h;
 }
 
 }  // namespace zk

@@ -23,11 +23,30 @@
 
 namespace zk {
 
-class Engine;
+class SceneComponent;
 
-// The scene loader sets a new component's owner and type name through this.
+// What a component reaches of the engine that runs it: the front end's services, the shown
+// objects of the current scene, and the routines it starts. The engine implements it.
+class ComponentContext {
+public:
+    // Every service of this front end; a null one is a service it lacks.
+    virtual const Services& Platform() const = 0;
+    // The first object of that name shown in the hierarchy of the current scene, or null.
+    virtual SceneObject* FindShown(std::string_view name) = 0;
+    // Runs the routine's first part now and keeps the rest, with its owner, until the scene
+    // ends.
+    virtual void StartRoutine(SceneComponent& owner, TimedRoutine routine) = 0;
+
+protected:
+    ~ComponentContext() = default;
+};
+
+// What the scene loader and the engine set on a component; the component itself only reads.
 struct ComponentAttach {
-    static void Set(class SceneComponent& c, SceneObject& owner, const std::string& typeName);
+    // Its owner and type name, when the loader makes it.
+    static void Set(SceneComponent& c, SceneObject& owner, const std::string& typeName);
+    // The engine that runs it, when its scene is installed.
+    static void Connect(SceneComponent& c, ComponentContext& context);
 };
 
 class SceneComponent {
@@ -66,12 +85,13 @@ protected:
     void StartRoutine(TimedRoutine routine);
 
 private:
-    friend class Engine;
     friend struct ComponentAttach;
-    Engine* engine_ = nullptr;
+    // Throws MissingReference while no engine runs this component.
+    ComponentContext& Context() const;
+
+    ComponentContext* context_ = nullptr;
     SceneObject* owner_ = nullptr;
     std::string typeName_;
-    bool started_ = false;
 };
 
 // What a scene file can bind to a field.
@@ -202,5 +222,17 @@ public:
 private:
     std::map<std::string, ComponentType, std::less<>> types_;
 };
+
+// A handler written "Type.Method", split at its first dot and looked up: the one reading of a
+// handler name, for the scene loader and the engine alike. `qualified` is false without a dot;
+// `type` and `handler` are null for what the registry does not know.
+struct HandlerRef {
+    bool qualified = false;
+    std::string_view typeName;
+    std::string_view method;
+    const ComponentType* type = nullptr;
+    const std::function<void(SceneComponent&)>* handler = nullptr;
+};
+HandlerRef ResolveHandler(const ComponentRegistry& registry, std::string_view qualified);
 
 }  // namespace zk

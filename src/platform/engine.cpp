@@ -68,7 +68,8 @@ void Engine::Install(LoadedScene loaded) {
     pressed_ = nullptr;
     scene_ = std::move(loaded.scene);
     components_ = std::move(loaded.components);
-    for (auto& c : components_) c->engine_ = this;
+    started_.assign(components_.size(), false);
+    for (auto& c : components_) ComponentAttach::Connect(*c, *this);
     for (auto& c : components_) {
         SceneComponent* p = c.get();
         Guard(p->TypeName() + ".OnCreate", [p] { p->OnCreate(); });
@@ -106,15 +107,15 @@ void Engine::RunFrame() {
 
     RunButtons();
 
-    for (auto& c : components_) {
-        SceneComponent* p = c.get();
-        if (p->started_ || !p->owner_->ShownInHierarchy()) continue;
-        p->started_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        SceneComponent* p = components_[i].get();
+        if (started_[i] || !p->Owner().ShownInHierarchy()) continue;
+        started_[i] = true;
         Guard(p->TypeName() + ".OnStart", [p] { p->OnStart(); });
     }
-    for (auto& c : components_) {
-        SceneComponent* p = c.get();
-        if (!p->started_ || !p->owner_->ShownInHierarchy()) continue;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        SceneComponent* p = components_[i].get();
+        if (!started_[i] || !p->Owner().ShownInHierarchy()) continue;
         Guard(p->TypeName() + ".OnFrame", [p] { p->OnFrame(); });
     }
 
@@ -154,7 +155,7 @@ double Engine::SecondsUntilBusy(double poll) const {
     for (const auto& c : components_) {
         const ComponentType* type = registry_.Get(c->TypeName());
         const bool steps = type == nullptr || type->steps;
-        if (steps && c->owner_->ShownInHierarchy()) return std::min(due, poll);
+        if (steps && c->Owner().ShownInHierarchy()) return std::min(due, poll);
     }
     return due;
 }
@@ -225,6 +226,8 @@ SceneComponent* Engine::FindComponent(std::string_view typeName) const {
     }
     return nullptr;
 }
+
+SceneObject* Engine::FindShown(std::string_view name) { return CurrentScene().Find(name); }
 
 void Engine::StartRoutine(SceneComponent& owner, TimedRoutine routine) {
     if (!routine.Valid()) return;

@@ -37,7 +37,7 @@ private:
     std::deque<std::function<void()>> pending_;
 };
 
-class Engine : public SceneLoader {
+class Engine : public SceneLoader, public ComponentContext {
 public:
     // `sceneDir` holds NAME.xml for each scene. `services.sceneLoader` is set to this engine.
     // `events` is the front end's queue, the one its services post into.
@@ -58,7 +58,7 @@ public:
 
     Scene& CurrentScene();
     bool HasScene() const { return scene_ != nullptr; }
-    const Services& Platform() const { return services_; }
+    const Services& Platform() const override { return services_; }
     EventQueue& Events() { return events_; }
     double GameTime() const { return gameTime_; }
     long FrameCount() const { return frameCount_; }
@@ -86,8 +86,9 @@ public:
     // returned normally.
     bool Guard(std::string_view what, const std::function<void()>& call);
 
-    // Used by SceneComponent.
-    void StartRoutine(SceneComponent& owner, TimedRoutine routine);
+    // ComponentContext: what the scene's components reach.
+    SceneObject* FindShown(std::string_view name) override;
+    void StartRoutine(SceneComponent& owner, TimedRoutine routine) override;
 
 private:
     struct Running {
@@ -106,6 +107,7 @@ private:
     std::string sceneDir_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<SceneComponent>> components_;
+    std::vector<bool> started_;  // OnStart has run, by component
     std::vector<Running> routines_;
     EventQueue& events_;
     std::function<void(const Scene&)> drawer_;

@@ -1,21 +1,16 @@
 #include "platform/scene_file.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <pugixml.hpp>
 #include <unordered_map>
 
 #include "platform/errors.h"
-#include "platform/text_number.h"
+#include "platform/scene_text.h"
 
 namespace zk {
 
 namespace {
-
-using AttributeList = std::initializer_list<std::string_view>;
 
 // Object attributes the loader reads itself; the painter's come from kStyleAttributes.
 constexpr std::array<std::string_view, 18> kObjectAttributes{
@@ -23,30 +18,21 @@ constexpr std::array<std::string_view, 18> kObjectAttributes{
     "scale-factor", "color", "radius",   "sprite",  "text", "font",  "text-color",
     "align",        "bold",  "material", "renderer"};
 
-class Reader {
+class Reader : private SceneText {
 public:
     Reader(std::string_view text, std::string_view fileName, const ComponentRegistry& registry,
            const Services& services, const std::function<bool(std::string_view)>& sceneExists)
-        : text_(text),
-          file_(fileName),
+        : SceneText(text, fileName),
           registry_(registry),
           services_(services),
           sceneExists_(sceneExists) {}
 
     LoadedScene Read() {
-        // Where each line ends, found once: a line number is then a binary search.
-        for (const char *p = text_.data(), *end = text_.data() + text_.size();
-             (p = static_cast<const char*>(
-                  std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
-             ++p) {
-            newlines_.push_back(static_cast<std::size_t>(p - text_.data()));
-        }
-
-        objectsByName_.reserve(text_.size() / 128);  // about one object per line or two
+        objectsByName_.reserve(Text().size() / 128);  // about one object per line or two
 
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed =
-            doc.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+            doc.load_buffer(Text().data(), Text().size(), pugi::parse_default, pugi::encoding_utf8);
         if (!parsed) {
             Fail(LineAt(parsed.offset),
                  std::string("not well-formed XML: ") + parsed.description());
@@ -60,7 +46,7 @@ public:
         out_.scene = std::make_unique<Scene>();
         Scene& scene = *out_.scene;
         scene.name = root.attribute("name").as_string();
-        scene.file = std::string(file_);
+        scene.file = std::string(File());
 
         // Assets and objects first, so that everything else can refer to them by name.
         for (pugi::xml_node n : root.children()) {
@@ -92,110 +78,6 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(int line, const std::string& message) const {
-        throw SceneError(std::string(file_) + ":" + std::to_string(line) + ": " + message);
-    }
-
-    int LineAt(std::ptrdiff_t offset) const {
-        if (offset < 0) return 0;
-        const auto before =
-            std::lower_bound(newlines_.begin(), newlines_.end(), static_cast<std::size_t>(offset));
-        return static_cast<int>(before - newlines_.begin()) + 1;
-    }
-    int Line(const pugi::xml_node& n) const { return LineAt(n.offset_debug()); }
-
-    // Every attribute of `n` must be one of `allowed`, and written once.
-    void CheckAttributes(const pugi::xml_node& n, AttributeList allowed) const {
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name = a.name();
-            if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-                Fail(Line(n), "unknown attribute \"" + std::string(name) + "\" of <" +
-                                  std::string(n.name()) + ">");
-            }
-            CheckOnce(n, a);
-        }
-    }
-
-    // Only the attributes before `a` can repeat it. Called once each attribute is known to be
-    // allowed, so at most as many attributes as there are allowed names come before it.
-    void CheckOnce(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
-        for (pugi::xml_attribute b = n.first_attribute(); b != a; b = b.next_attribute()) {
-            if (std::strcmp(a.name(), b.name()) == 0) {
-                Fail(Line(n), "attribute \"" + std::string(a.name()) + "\" written twice");
-            }
-        }
-    }
-
-    // Children of `n` must all be <child> elements.
-    void CheckChildren(const pugi::xml_node& n, const char* child) const {
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (c.type() == pugi::node_element && std::strcmp(c.name(), child) != 0) {
-                Fail(Line(c), "only <" + std::string(child) + "> may stand inside <" +
-                                  std::string(n.name()) + ">, not <" + std::string(c.name()) + ">");
-            }
-        }
-    }
-
-    std::string Required(const pugi::xml_node& n, const char* attr) const {
-        const pugi::xml_attribute a = n.attribute(attr);
-        if (!a) Fail(Line(n), "<" + std::string(n.name()) + "> needs a \"" + attr + "\" attribute");
-        return a.as_string();
-    }
-
-    double NumberOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
-        const std::optional<double> v = ParseDecimal(a.as_string());
-        if (!v) {
-            Fail(Line(n), "\"" + std::string(a.as_string()) +
-                              "\" is not a finite number (attribute " + a.name() + ")");
-        }
-        return *v;
-    }
-
-    double Number(const pugi::xml_node& n, const char* attr, double fallback) const {
-        const pugi::xml_attribute a = n.attribute(attr);
-        return a ? NumberOf(n, a) : fallback;
-    }
-
-    float Float(const pugi::xml_node& n, const pugi::xml_attribute& a, float fallback) const {
-        if (!a) return fallback;
-        const double v = NumberOf(n, a);
-        if (std::abs(v) > std::numeric_limits<float>::max()) {
-            Fail(Line(n), "\"" + std::string(a.as_string()) + "\" is out of range (attribute " +
-                              a.name() + ")");
-        }
-        return static_cast<float>(v);
-    }
-    float Float(const pugi::xml_node& n, const char* attr, float fallback) const {
-        return Float(n, n.attribute(attr), fallback);
-    }
-
-    bool Flag(const pugi::xml_node& n, const pugi::xml_attribute& a, bool fallback) const {
-        if (!a) return fallback;
-        const std::string_view s = a.as_string();
-        if (s == "true" || s == "1") return true;
-        if (s == "false" || s == "0") return false;
-        Fail(Line(n),
-             "\"" + std::string(s) + "\" is not true or false (attribute " + a.name() + ")");
-    }
-    bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
-        return Flag(n, n.attribute(attr), fallback);
-    }
-
-    Color ColorOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
-        Color c;
-        if (!ParseColor(a.as_string(), c)) {
-            Fail(Line(n), "\"" + std::string(a.as_string()) +
-                              "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + a.name() +
-                              ")");
-        }
-        return c;
-    }
-    Color ColorOf(const pugi::xml_node& n, const char* attr) const {
-        const pugi::xml_attribute a = n.attribute(attr);
-        if (!a) Fail(Line(n), "<" + std::string(n.name()) + "> needs a \"" + attr + "\" attribute");
-        return ColorOf(n, a);
-    }
-
     SceneObject& ObjectNamed(const pugi::xml_node& n, const std::string& name) const {
         auto it = objectsByName_.find(name);
         if (it == objectsByName_.end()) Fail(Line(n), "no object named \"" + name + "\"");
@@ -327,75 +209,15 @@ private:
         auto owned = std::make_unique<SceneObject>();
         SceneObject& o = *owned;
         o.line = Line(n);
-        ObjectSlots at;
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            const std::optional<std::size_t> slot = SlotOf(a.name());
-            if (!slot) {
-                Fail(o.line, "unknown attribute \"" + std::string(a.name()) + "\" of object \"" +
-                                 std::string(n.attribute("name").as_string()) + "\"");
-            }
-            if (at[*slot])
-                Fail(o.line, "attribute \"" + std::string(a.name()) + "\" written twice");
-            at[*slot] = a;
-        }
-        if (!at[kName]) Fail(o.line, "<object> needs a \"name\" attribute");
-        o.name = at[kName].as_string();
-        o.parent = parent;
-        if (!objectsByName_.emplace(o.name, &o).second) {
-            Fail(o.line, "two objects named \"" + o.name + "\" (the first at line " +
-                             std::to_string(objectsByName_.at(o.name)->line) + ")");
-        }
+        const ObjectSlots at = SlotsOf(n, o.line);
+        ReadName(at, parent, o);
         for (std::size_t i = 0; i < kStyleAttributes.size(); ++i) {
             if (at[kFirstStyle + i]) ReadStyle(n, at[kFirstStyle + i], kStyleAttributes[i], o);
         }
-        o.localPosition = Vec3{Float(n, at[kX], 0.0f), Float(n, at[kY], 0.0f), 0.0f};
-        o.sizeDelta = Vec2{Float(n, at[kW], 100.0f), Float(n, at[kH], 100.0f)};
-        o.shown = Flag(n, at[kShown], true);
-        if (at[kCanvas]) {
-            const std::string_view mode = at[kCanvas].as_string();
-            if (mode == "camera")
-                o.canvas = CanvasMode::Camera;
-            else if (mode == "screen")
-                o.canvas = CanvasMode::Screen;
-            else
-                Fail(o.line,
-                     "canvas must be \"screen\" or \"camera\", not \"" + std::string(mode) + "\"");
-            o.canvasScale = Float(n, at[kScaleFactor], 1.0f);
-            if (!(o.canvasScale > 0.0f)) Fail(o.line, "scale-factor must be positive");
-        }
-        if (at[kColor]) o.imageColor = ColorOf(n, at[kColor]);
-        o.cornerRadius = Float(n, at[kRadius], 0.0f);
-        o.sprite = at[kSprite].as_string();
-        if (at[kText]) {
-            TextPart t;
-            t.text = at[kText].as_string();
-            t.fontSize = Float(n, at[kFont], 32.0f);
-            if (!(t.fontSize >= kMinFontSize && t.fontSize <= kMaxFontSize)) {
-                Fail(o.line, "font size " + std::string(at[kFont].as_string()) + " of object \"" +
-                                 o.name + "\" is outside " +
-                                 std::to_string(static_cast<int>(kMinFontSize)) + " to " +
-                                 std::to_string(static_cast<int>(kMaxFontSize)));
-            }
-            if (at[kTextColor]) t.color = ColorOf(n, at[kTextColor]);
-            if (at[kAlign]) {
-                t.align = at[kAlign].as_string();
-                if (t.align != "left" && t.align != "center" && t.align != "right") {
-                    Fail(o.line, "align must be left, center or right");
-                }
-            }
-            t.bold = Flag(n, at[kBold], false);
-            o.label = std::move(t);
-        }
-        if (at[kMaterial]) {
-            const std::string_view m = at[kMaterial].as_string();
-            auto it = out_.scene->materials.find(m);
-            if (it == out_.scene->materials.end()) {
-                Fail(o.line, "no material named \"" + std::string(m) + "\"");
-            }
-            o.material = it->second.get();
-            o.hasRenderer = true;
-        }
-        o.hasRenderer = o.hasRenderer || Flag(n, at[kRenderer], false);
+        ReadRectangle(n, at, o);
+        ReadImage(n, at, o);
+        if (at[kText]) ReadLabel(n, at, o);
+        ReadRenderer(n, at, o);
 
         if (parent != nullptr)
             parent->children.push_back(&o);
@@ -410,6 +232,91 @@ private:
             }
             ReadObject(child, &o, depth + 1);
         }
+    }
+
+    // Each attribute in its slot: unknown ones and repeats are errors.
+    ObjectSlots SlotsOf(const pugi::xml_node& n, int line) const {
+        ObjectSlots at;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const std::optional<std::size_t> slot = SlotOf(a.name());
+            if (!slot) {
+                Fail(line, "unknown attribute \"" + std::string(a.name()) + "\" of object \"" +
+                               std::string(n.attribute("name").as_string()) + "\"");
+            }
+            if (at[*slot]) Fail(line, "attribute \"" + std::string(a.name()) + "\" written twice");
+            at[*slot] = a;
+        }
+        return at;
+    }
+
+    void ReadName(const ObjectSlots& at, SceneObject* parent, SceneObject& o) {
+        if (!at[kName]) Fail(o.line, "<object> needs a \"name\" attribute");
+        o.name = at[kName].as_string();
+        o.parent = parent;
+        if (!objectsByName_.emplace(o.name, &o).second) {
+            Fail(o.line, "two objects named \"" + o.name + "\" (the first at line " +
+                             std::to_string(objectsByName_.at(o.name)->line) + ")");
+        }
+    }
+
+    // The UI rectangle, the shown flag and the canvas part.
+    void ReadRectangle(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
+        o.localPosition = Vec3{Float(n, at[kX], 0.0f), Float(n, at[kY], 0.0f), 0.0f};
+        o.sizeDelta = Vec2{Float(n, at[kW], 100.0f), Float(n, at[kH], 100.0f)};
+        o.shown = Flag(n, at[kShown], true);
+        if (!at[kCanvas]) return;
+        const std::string_view mode = at[kCanvas].as_string();
+        if (mode == "camera")
+            o.canvas = CanvasMode::Camera;
+        else if (mode == "screen")
+            o.canvas = CanvasMode::Screen;
+        else
+            Fail(o.line,
+                 "canvas must be \"screen\" or \"camera\", not \"" + std::string(mode) + "\"");
+        o.canvasScale = Float(n, at[kScaleFactor], 1.0f);
+        if (!(o.canvasScale > 0.0f)) Fail(o.line, "scale-factor must be positive");
+    }
+
+    // The image part: colour, rounded corners, sprite.
+    void ReadImage(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
+        if (at[kColor]) o.imageColor = ColorOf(n, at[kColor]);
+        o.cornerRadius = Float(n, at[kRadius], 0.0f);
+        o.sprite = at[kSprite].as_string();
+    }
+
+    void ReadLabel(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
+        TextPart t;
+        t.text = at[kText].as_string();
+        t.fontSize = Float(n, at[kFont], 32.0f);
+        if (!(t.fontSize >= kMinFontSize && t.fontSize <= kMaxFontSize)) {
+            Fail(o.line, "font size " + std::string(at[kFont].as_string()) + " of object \"" +
+                             o.name + "\" is outside " +
+                             std::to_string(static_cast<int>(kMinFontSize)) + " to " +
+                             std::to_string(static_cast<int>(kMaxFontSize)));
+        }
+        if (at[kTextColor]) t.color = ColorOf(n, at[kTextColor]);
+        if (at[kAlign]) {
+            t.align = at[kAlign].as_string();
+            if (t.align != "left" && t.align != "center" && t.align != "right") {
+                Fail(o.line, "align must be left, center or right");
+            }
+        }
+        t.bold = Flag(n, at[kBold], false);
+        o.label = std::move(t);
+    }
+
+    // The renderer part: a material, or a renderer without one.
+    void ReadRenderer(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
+        if (at[kMaterial]) {
+            const std::string_view m = at[kMaterial].as_string();
+            auto it = out_.scene->materials.find(m);
+            if (it == out_.scene->materials.end()) {
+                Fail(o.line, "no material named \"" + std::string(m) + "\"");
+            }
+            o.material = it->second.get();
+            o.hasRenderer = true;
+        }
+        o.hasRenderer = o.hasRenderer || Flag(n, at[kRenderer], false);
     }
 
     void ReadTimeline(const pugi::xml_node& n) {
@@ -522,9 +429,14 @@ private:
                               "\" is bound twice (first at line " + std::to_string(at->second) +
                               ")");
         }
+        f->second.set(c, TargetOf(b, kind->second, typeName + "." + field));
+    }
+
+    // What a binding element names, of its kind.
+    FieldTarget TargetOf(const pugi::xml_node& b, FieldTarget::Kind kind, std::string what) const {
         FieldTarget t;
-        t.kind = kind->second;
-        t.what = typeName + "." + field;
+        t.kind = kind;
+        t.what = std::move(what);
         Scene& scene = *out_.scene;
         auto asset = [&](auto& map, const char* what) -> auto* {
             const std::string name = Required(b, "name");
@@ -564,7 +476,7 @@ private:
                 t.number = Float(b, "value", 0.0f);
                 break;
         }
-        f->second.set(c, t);
+        return t;
     }
 
     void ReadButton(const pugi::xml_node& n) {
@@ -624,12 +536,9 @@ private:
         }
     }
 
-    std::string_view text_;
-    std::string_view file_;
     const ComponentRegistry& registry_;
     const Services& services_;
     const std::function<bool(std::string_view)>& sceneExists_;
-    std::vector<std::size_t> newlines_;
     std::unordered_map<std::string_view, SceneObject*> objectsByName_;  // views of o.name
     LoadedScene out_;
 };
@@ -640,37 +549,6 @@ LoadedScene ParseScene(std::string_view text, std::string_view fileName,
                        const ComponentRegistry& registry, const Services& services,
                        const std::function<bool(std::string_view)>& sceneExists) {
     return Reader(text, fileName, registry, services, sceneExists).Read();
-}
-
-HandlerRef ResolveHandler(const ComponentRegistry& registry, std::string_view qualified) {
-    HandlerRef h;
-    const std::size_t dot = qualified.find('.');
-    if (dot == std::string_view::npos) return h;
-    h.qualified = true;
-    h.typeName = qualified.substr(0, dot);
-    h.method = qualified.substr(dot + 1);
-    h.type = registry.Get(h.typeName);
-    if (h.type == nullptr) return h;
-    auto it = h.type->handlers.find(h.method);
-    if (it != h.type->handlers.end()) h.handler = &it->second;
-    return h;
-}
-
-bool ParseColor(std::string_view text, Color& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    auto hex = [&](std::size_t i, std::uint8_t& v) {
-        unsigned value = 0;
-        const auto [p, ec] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
-        if (ec != std::errc() || p != text.data() + i + 2) return false;
-        v = static_cast<std::uint8_t>(value);
-        return true;
-    };
-    Color c;
-    if (!hex(1, c.r) || !hex(3, c.g) || !hex(5, c.b)) return false;
-    c.a = 255;
-    if (text.size() == 9 && !hex(7, c.a)) return false;
-    out = c;
-    return true;
 }
 
 }  // namespace zk

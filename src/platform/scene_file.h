@@ -66,17 +66,6 @@ LoadedScene ParseScene(std::string_view text, std::string_view fileName,
                        const ComponentRegistry& registry, const Services& services,
                        const std::function<bool(std::string_view)>& sceneExists = {});
 
-// A handler written "Type.Method", split at its first dot and looked up. `qualified` is false
-// without a dot; `type` and `handler` are null for what the registry does not know.
-struct HandlerRef {
-    bool qualified = false;
-    std::string_view typeName;
-    std::string_view method;
-    const ComponentType* type = nullptr;
-    const std::function<void(SceneComponent&)>* handler = nullptr;
-};
-HandlerRef ResolveHandler(const ComponentRegistry& registry, std::string_view qualified);
-
 // "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool ParseColor(std::string_view text, Color& out);
 
