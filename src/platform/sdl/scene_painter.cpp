@@ -5,17 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <limits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "platform/scene_file.h"
-#include "platform/text_number.h"
+#include "platform/sdl/row_blend.h"
+#include "platform/sdl/text_layout.h"
 
 namespace zk {
 
@@ -35,263 +29,17 @@ std::uint8_t Mul(std::uint8_t a, float f) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(a * f), 0L, 255L));
 }
 
-// A style attribute the painter reads; only the declared ones (kStyleAttributes) compile, and
-// the loader has checked their values by kind.
-struct StyleKey {
-    consteval StyleKey(const char* key) : name(key) {  // NOLINT: implicit from a literal
-        if (!IsStyleAttribute(key)) throw "not a declared style attribute";
-    }
-    std::string_view name;
-};
-
-const std::string* StyleOf(const SceneObject& o, StyleKey key) {
-    auto it = o.style.find(key.name);
-    return it == o.style.end() ? nullptr : &it->second;
-}
-
-float StyleNumber(const SceneObject& o, StyleKey key, float fallback) {
-    const std::string* s = StyleOf(o, key);
-    if (s == nullptr) return fallback;
-    return static_cast<float>(ParseDecimal(*s).value_or(fallback));
-}
-
-bool StyleColor(const SceneObject& o, StyleKey key, Color& out) {
-    const std::string* s = StyleOf(o, key);
-    return s != nullptr && ParseColor(*s, out);
-}
-
 int AlignCode(const std::string& align) {
     if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
     if (align == "right") return TTF_WRAPPED_ALIGN_RIGHT;
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-ScreenRect RectOf(const SceneObject& o) {
-    const Vec3 c = o.ScreenCenter();
-    const Vec2 s = o.ScreenSize();
-    return ScreenRect{c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
-}
-
-// face-width / face-height: the colour box's size, centred in the rectangle (never larger).
-ScreenRect FaceOf(const SceneObject& o, const ScreenRect& whole) {
-    const float unit = o.Canvas()->canvasScale * o.scale;
-    if (!(unit > 0.0f)) return whole;
-    const float w = std::min(whole.w, StyleNumber(o, "face-width", whole.w / unit) * unit);
-    const float h = std::min(whole.h, StyleNumber(o, "face-height", whole.h / unit) * unit);
-    return ScreenRect{whole.x + (whole.w - w) / 2, whole.y + (whole.h - h) / 2, w, h};
-}
-
-void Mix(std::uint64_t& h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-}
-
-void MixFloat(std::uint64_t& h, float f) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    Mix(h, bits);
-}
-
-void MixString(std::uint64_t& h, const std::string& s) { Mix(h, std::hash<std::string>{}(s)); }
-
-void MixColor(std::uint64_t& h, Color c) {
-    Mix(h,
-        (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
-}
-
-// A label texture is at most this many output pixels wide and tall (renderers hold no larger
-// texture); a taller text keeps its first lines. Font sizes in output pixels stay within
-// 1 to kMaxFontPixels, whatever the canvas and the animation scale them by.
-constexpr int kMaxLabelSide = 4096;
+// Font sizes in output pixels stay within 1 to kMaxFontPixels, whatever the canvas and the
+// animation scale them by.
 constexpr float kMaxFontPixels = 1024.0f;
 
-std::size_t NextCodePoint(const std::string& s, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return std::min(i + length, s.size());
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Where wrapped text breaks, as SDL_ttf's wrapped rendering breaks it: after the last blank
-// before the wrap width, inside a word wider than the line, and at a line end. Each line is
-// measured on a piece of the text about twice what fits in a line, not on the rest of the
-// text as the library does, so the whole layout takes time linear in the text's length, not
-// quadratic. Lines are byte ranges of `text`.
-std::vector<std::pair<std::size_t, std::size_t>> BreakLines(TTF_Font* font, const std::string& text,
-                                                            int wrap) {
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
-    std::string piece;
-    const std::size_t n = text.size();
-    std::size_t at = 0;
-    do {
-        // The piece measured runs to the line end and takes the line end itself too: SDL_ttf
-        // measures across it, so a line that fits only up to its line end breaks at its last
-        // blank instead.
-        const std::size_t lineEnd = std::min(text.find_first_of("\r\n", at), n);
-        const std::size_t pieceEnd = std::min(lineEnd + 1, n);
-        // How many characters fit in the wrap width; no limit when the whole piece does.
-        int fit = std::numeric_limits<int>::max();
-        for (std::size_t length = 64;; length *= 2) {
-            std::size_t end = at;
-            int chars = 0;
-            while (end < pieceEnd && end - at < length) {
-                end = NextCodePoint(text, end);
-                ++chars;
-            }
-            piece.assign(text, at, end - at);
-            int extent = 0;
-            int count = 0;
-            if (TTF_MeasureUTF8(font, piece.c_str(), wrap, &extent, &count) != 0) count = chars;
-            if (count < chars) {
-                fit = std::max(count, 1);
-                break;
-            }
-            if (end >= pieceEnd) break;
-        }
-        std::size_t p = at;
-        std::size_t afterBlank = std::string::npos;
-        std::size_t end = std::string::npos;
-        int count = 0;
-        while (p < n) {
-            const char c = text[p];
-            p = NextCodePoint(text, p);
-            ++count;
-            if (IsBlank(c)) {
-                afterBlank = p;
-                if (c == '\n' || c == '\r') {
-                    end = p - 1;
-                    break;
-                }
-            }
-            if (count == fit) break;
-        }
-        const std::size_t next = afterBlank != std::string::npos && p < n ? afterBlank : p;
-        lines.emplace_back(at, end != std::string::npos ? end : next);
-        at = next;
-    } while (at < n);
-    return lines;
-}
-
-// The software renderer's blend of one colour over 0x00RRGGBB pixels: each channel becomes
-// c * a / 255 + d * (255 - a) / 255, both divided rounding down, and the unused top byte 0.
-class RowBlend {
-public:
-    RowBlend(Color color, std::uint8_t a) : inva_(255u - a) {
-        src_[0] = color.b * a / 255u;
-        src_[1] = color.g * a / 255u;
-        src_[2] = color.r * a / 255u;
-    }
-
-    void Apply(std::uint32_t* p, int n) const {
-        int x = 0;
-#if defined(__SSE2__)
-        // Four pixels at once in 16-bit lanes; v / 255 == (v + 1 + (v >> 8)) >> 8 for every
-        // v up to 255 * 255, so the result is exact.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i one = _mm_set1_epi16(1);
-        const auto i = static_cast<short>(inva_);
-        const __m128i inva = _mm_setr_epi16(i, i, i, 0, i, i, i, 0);
-        const __m128i src =
-            _mm_setr_epi16(static_cast<short>(src_[0]), static_cast<short>(src_[1]),
-                           static_cast<short>(src_[2]), 0, static_cast<short>(src_[0]),
-                           static_cast<short>(src_[1]), static_cast<short>(src_[2]), 0);
-        auto half = [&](__m128i d) {
-            const __m128i v = _mm_mullo_epi16(d, inva);
-            const __m128i q =
-                _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-            return _mm_add_epi16(q, src);
-        };
-        for (; x + 4 <= n; x += 4) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
-            const __m128i lo = half(_mm_unpacklo_epi8(d, zero));
-            const __m128i hi = half(_mm_unpackhi_epi8(d, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        for (; x < n; ++x) {
-            const std::uint32_t d = p[x];
-            p[x] = (Channel(d >> 16, 2) << 16) | (Channel(d >> 8, 1) << 8) | Channel(d, 0);
-        }
-    }
-
-private:
-    std::uint32_t Channel(std::uint32_t d, int c) const {
-        return src_[c] + inva_ * (d & 0xFFu) / 255u;
-    }
-
-    unsigned inva_;
-    unsigned src_[3];
-};
-
 }  // namespace
-
-SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
-                               int align) {
-    const auto lines = BreakLines(font, text, wrap);
-    std::vector<std::string> texts;
-    std::vector<int> widths;
-    texts.reserve(lines.size());
-    int rowHeight = TTF_FontLineSkip(font);
-    int widest = 0;
-    for (const auto& [begin, end] : lines) {
-        texts.emplace_back(text, begin, end - begin);
-        int w = 0;
-        int h = 0;
-        if (!texts.back().empty() && TTF_SizeUTF8(font, texts.back().c_str(), &w, &h) == 0) {
-            rowHeight = std::max(rowHeight, h);
-        }
-        widths.push_back(w);
-        widest = std::max(widest, w);
-    }
-    if (widest == 0) return nullptr;
-    const int lineSkip = TTF_FontLineSkip(font);
-    // Like SDL_ttf: the wrap width, but a single left-aligned line only as wide as it is.
-    const int width = std::min(
-        lines.size() > 1 || align != TTF_WRAPPED_ALIGN_LEFT ? wrap : std::min(wrap, widest),
-        kMaxLabelSide);
-    const long fullHeight =
-        rowHeight + static_cast<long>(lineSkip) * static_cast<long>(lines.size() - 1);
-    const int height = static_cast<int>(std::min<long>(fullHeight, kMaxLabelSide));
-    SDL_Surface* out =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out == nullptr) return nullptr;
-    const std::uint32_t rgb = (std::uint32_t{fg.r} << 16) | (std::uint32_t{fg.g} << 8) | fg.b;
-    auto* dst = static_cast<std::uint32_t*>(out->pixels);
-    const int dstPitch = out->pitch / 4;
-    for (int y = 0; y < height; ++y) std::fill_n(dst + y * dstPitch, width, rgb);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const long top = static_cast<long>(i) * lineSkip;
-        if (top >= height) break;
-        if (widths[i] == 0) continue;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font, texts[i].c_str(), fg);
-        if (line == nullptr) continue;
-        SDL_Surface* argb = line->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? line
-                                : SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb != nullptr) {
-            const int left = align == TTF_WRAPPED_ALIGN_RIGHT    ? width - argb->w
-                             : align == TTF_WRAPPED_ALIGN_CENTER ? (width - argb->w + 1) / 2
-                                                                 : 0;
-            // Lines may overlap (a descender into the next line): keep the stronger coverage.
-            const auto* src = static_cast<const std::uint32_t*>(argb->pixels);
-            const int srcPitch = argb->pitch / 4;
-            for (int y = 0; y < argb->h; ++y) {
-                const long ty = top + y;
-                if (ty < 0 || ty >= height) continue;
-                for (int x = 0; x < argb->w; ++x) {
-                    const int tx = left + x;
-                    if (tx < 0 || tx >= width) continue;
-                    const std::uint32_t a = src[y * srcPitch + x] >> 24;
-                    std::uint32_t& d = dst[ty * dstPitch + tx];
-                    if (a > (d >> 24)) d = (a << 24) | rgb;
-                }
-            }
-            if (argb != line) SDL_FreeSurface(argb);
-        }
-        SDL_FreeSurface(line);
-    }
-    return out;
-}
 
 Letterbox Letterbox::Fit(int outputWidth, int outputHeight) {
     Letterbox b;
@@ -627,11 +375,10 @@ void ScenePainter::DrawSprite(const std::string& name, const ScreenRect& r, floa
 }
 
 void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
-    if (alpha <= 0.0f) return;
     const ScreenRect whole = RectOf(o);
     // The colour box may be smaller than the rectangle: a touch target larger than its face.
     const ScreenRect r = FaceOf(o, whole);
-    const float radius = o.cornerRadius * o.Canvas()->canvasScale * o.scale;
+    const float radius = o.cornerRadius * UnitOf(o);
     if (o.hasRenderer && o.material != nullptr) FillRounded(r, radius, o.material->color, alpha);
     if (o.imageColor) {
         if (const std::string* sh = StyleOf(o, "shadow"); sh != nullptr && *sh == "true") {
@@ -654,36 +401,10 @@ void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
         DrawSprite(o.sprite, whole, alpha, tinted ? &tint : nullptr);
     }
     if (o.label && !o.label->text.empty()) {
-        const float scale = o.Canvas()->canvasScale * o.scale;
-        DrawLabel(&o, o.label->text, whole, LabelStyle(o), scale, alpha,
+        DrawLabel(&o, o.label->text, whole, LabelStyle(o), UnitOf(o), alpha,
                   StyleNumber(o, "padding", 0.0f));
     }
 }
-
-namespace {
-
-// Tree order puts parents before their children; an object's alpha multiplies down, and a
-// hidden ancestor hides the whole branch. Each shown object is visited with its place in
-// the tree and its alpha.
-template <typename Visit>
-void ForEachDrawn(const Scene& scene, Visit visit) {
-    std::map<const SceneObject*, float> alphaOf;
-    for (std::size_t place = 0; place < scene.objects.size(); ++place) {
-        const SceneObject& o = *scene.objects[place];
-        if (!o.shown) continue;
-        float a = std::clamp(o.alpha, 0.0f, 1.0f) *
-                  std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
-        if (o.parent != nullptr) {
-            auto it = alphaOf.find(o.parent);
-            if (it == alphaOf.end()) continue;
-            a *= it->second;
-        }
-        alphaOf[&o] = a;
-        visit(place, o, a);
-    }
-}
-
-}  // namespace
 
 TextStyle ScenePainter::LabelStyle(const SceneObject& o) {
     TextStyle st;
@@ -695,58 +416,36 @@ TextStyle ScenePainter::LabelStyle(const SceneObject& o) {
     return st;
 }
 
+SDL_Rect ScenePainter::BoundsOf(const SceneObject& o) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    const auto grow = [&bounds](const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        if (SDL_RectEmpty(&bounds))
+            bounds = r;
+        else
+            SDL_UnionRect(&bounds, &r, &bounds);
+    };
+    const ScreenRect whole = RectOf(o);
+    const ScreenRect r = FaceOf(o, whole);
+    grow(ToOutput(whole));
+    // The shadow falls below the face.
+    grow(ToOutput(ScreenRect{r.x, r.y - 6.0f * o.scale, r.w, r.h}));
+    if (o.label && !o.label->text.empty()) {
+        // A label may be taller than its rectangle.
+        SDL_Rect placed{};
+        if (PlaceLabel(&o, o.label->text, whole, LabelStyle(o), UnitOf(o),
+                       StyleNumber(o, "padding", 0.0f), placed) != nullptr)
+            grow(placed);
+    }
+    if (SDL_RectEmpty(&bounds)) return bounds;
+    // A pixel of room for rounding and smoothed edges.
+    return SDL_Rect{bounds.x - 2, bounds.y - 2, bounds.w + 4, bounds.h + 4};
+}
+
 std::map<const SceneObject*, DrawnObject> ScenePainter::DrawnObjects(const Scene& scene) {
     std::map<const SceneObject*, DrawnObject> drawn;
-    const auto grow = [](SDL_Rect& into, const SDL_Rect& r) {
-        if (r.w <= 0 || r.h <= 0) return;
-        if (SDL_RectEmpty(&into))
-            into = r;
-        else
-            SDL_UnionRect(&into, &r, &into);
-    };
     ForEachDrawn(scene, [&](std::size_t place, const SceneObject& o, float a) {
-        if (a <= 0.0f) return;
-        DrawnObject d;
-        std::uint64_t& h = d.look;
-        h = 1469598103934665603ULL;
-        Mix(h, place);  // the order it is painted in
-        MixFloat(h, a);
-        const ScreenRect whole = RectOf(o);
-        const ScreenRect r = FaceOf(o, whole);
-        MixFloat(h, whole.x);
-        MixFloat(h, whole.y);
-        MixFloat(h, whole.w);
-        MixFloat(h, whole.h);
-        MixFloat(h, o.cornerRadius * o.Canvas()->canvasScale * o.scale);
-        Mix(h, o.hasRenderer ? 1 : 0);
-        if (o.imageColor) MixColor(h, *o.imageColor);
-        if (o.material != nullptr) MixColor(h, o.material->color);
-        MixString(h, o.sprite);
-        for (const auto& [key, value] : o.style) {
-            MixString(h, key);
-            MixString(h, value);
-        }
-        grow(d.bounds, ToOutput(whole));
-        // The shadow falls below the face.
-        grow(d.bounds, ToOutput(ScreenRect{r.x, r.y - 6.0f * o.scale, r.w, r.h}));
-        if (o.label && !o.label->text.empty()) {
-            MixString(h, o.label->text);
-            MixFloat(h, o.label->fontSize);
-            MixColor(h, o.label->color);
-            MixString(h, o.label->align);
-            Mix(h, o.label->bold ? 1 : 0);
-            // A label may be taller than its rectangle.
-            SDL_Rect placed{};
-            if (PlaceLabel(&o, o.label->text, whole, LabelStyle(o),
-                           o.Canvas()->canvasScale * o.scale, StyleNumber(o, "padding", 0.0f),
-                           placed) != nullptr)
-                grow(d.bounds, placed);
-        }
-        if (!SDL_RectEmpty(&d.bounds)) {
-            // A pixel of room for rounding and smoothed edges.
-            d.bounds = SDL_Rect{d.bounds.x - 2, d.bounds.y - 2, d.bounds.w + 4, d.bounds.h + 4};
-        }
-        drawn[&o] = d;
+        drawn[&o] = DrawnObject{ObjectLook(o, place, a), BoundsOf(o)};
     });
     return drawn;
 }
@@ -855,35 +554,6 @@ void ScenePainter::EvictStale() {
             ++it;
         }
     }
-}
-
-std::uint64_t SceneSignature(const Scene& scene) {
-    std::uint64_t h = 1469598103934665603ULL;
-    Mix(h, reinterpret_cast<std::uintptr_t>(&scene));
-    for (const auto& owned : scene.objects) {
-        const SceneObject& o = *owned;
-        if (!o.ShownInHierarchy()) continue;
-        Mix(h, reinterpret_cast<std::uintptr_t>(&o));
-        const Vec3 c = o.ScreenCenter();
-        const Vec2 s = o.ScreenSize();
-        MixFloat(h, c.x);
-        MixFloat(h, c.y);
-        MixFloat(h, s.x);
-        MixFloat(h, s.y);
-        MixFloat(h, o.alpha);
-        MixFloat(h, o.cornerRadius);
-        if (o.imageColor) MixColor(h, *o.imageColor);
-        if (o.material != nullptr) MixColor(h, o.material->color);
-        MixString(h, o.sprite);
-        if (o.label) {
-            MixString(h, o.label->text);
-            MixFloat(h, o.label->fontSize);
-            MixColor(h, o.label->color);
-            MixString(h, o.label->align);
-            Mix(h, o.label->bold ? 1 : 0);
-        }
-    }
-    return h;
 }
 
 }  // namespace zk

@@ -29,19 +29,10 @@
 #include <vector>
 
 #include "platform/scene.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl/scene_look.h"
+#include "platform/sdl/text_layout.h"
 
 namespace zk {
-
-// A rectangle in logical screen pixels, origin bottom left, y up.
-struct ScreenRect {
-    float x = 0.0f;  // left
-    float y = 0.0f;  // bottom
-    float w = 0.0f;
-    float h = 0.0f;
-    bool Contains(Vec2 p) const { return InBox(p, x, y, x + w, y + h); }
-};
 
 // What the desktop services put on top of the scene: a covering video ad with its countdown
 // and close button, a banner strip at the bottom, a short notice.
@@ -73,7 +64,7 @@ struct TextStyle {
     std::string valign = "center";
 };
 
-// What one shown object draws: a hash of how it looks (equal hashes, same pixels) and the
+// What one shown object draws: how it looks (ObjectLook: equal hashes, same pixels) and the
 // output pixels it may touch.
 struct DrawnObject {
     std::uint64_t look = 0;
@@ -99,7 +90,7 @@ public:
     // Clears the output (navy bars outside the letterbox) and draws the scene. Under the
     // renderer's clip rectangle only the pixels inside it change.
     void Paint(const Scene& scene);
-    // The objects Paint would draw, by object.
+    // The objects Paint would draw, by object, each with its look as SceneSignature hashes it.
     std::map<const SceneObject*, DrawnObject> DrawnObjects(const Scene& scene);
     void PaintOverlays(const Overlays& overlays);
 
@@ -138,6 +129,8 @@ private:
     };
 
     void PaintObject(const SceneObject& o, float alpha);
+    // The output pixels the object may touch.
+    SDL_Rect BoundsOf(const SceneObject& o);
     SDL_Rect ToOutput(const ScreenRect& r) const;
     void FillOutputRounded(const SDL_Rect& r, int radius, Color color, float alpha);
     // One rectangle in the colour and blend mode already set; `a` is the colour's alpha.
@@ -176,18 +169,8 @@ private:
     long labelRenders_ = 0;
 };
 
-// Text wrapped to `wrap` output pixels exactly as SDL_ttf's wrapped rendering lays it out, but
-// in time linear in the text's length, in one ARGB8888 surface of colour `fg` (alpha is the
-// coverage) at most 4096 pixels a side (a taller text keeps its first lines). `align` is a
-// TTF_WRAPPED_ALIGN_* value. Null when nothing would be drawn; the caller frees the surface.
-SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
-                               int align);
-
 // Sets SDL's hints and initialises the libraries the painter needs (video when asked, fonts,
 // images). Safe to call again. Returns false with the reason in `error`.
 bool InitSdl(bool video, std::string& error);
-
-// A hash of everything the painter draws: two equal signatures draw the same picture.
-std::uint64_t SceneSignature(const Scene& scene);
 
 }  // namespace zk
