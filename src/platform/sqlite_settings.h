@@ -76,12 +76,9 @@ private:
 
     void OpenConnection();
     void CloseConnection();
-    // The checks below give empty when the file looks sound, otherwise why it does not.
-    std::string CheckFileBytes();
-    std::string CheckHealth();  // also fills the cache
-    std::string CheckShape();
+    // Empty when the open file is sound, otherwise why it is not; also fills the cache.
+    std::string CheckHealth();
     void SetUpForWrites();
-    void MoveAside(const std::string& reason);
     void Prepare();
     int LoadAll();
     int RunForText(const char* sql, std::string& firstText);
