@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../pixels.h"
 #include "platform/component.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -18,23 +19,6 @@ std::string SampleText() {
     std::string text;
     EXPECT_TRUE(ReadFile(std::string(ZK_SOURCE_DIR) + "/tests/sdl/scenes/Sample.xml", text));
     return text;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const Image& img, Vec2 p) {
-    // Screen points have y up; image rows go down from the top.
-    const int x = static_cast<int>(p.x);
-    const int y = img.height - 1 - static_cast<int>(p.y);
-    const std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 3;
-    return Rgb{img.rgb[i], img.rgb[i + 1], img.rgb[i + 2]};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
 }
 
 class DrawSceneTest : public ::testing::Test {
