@@ -101,7 +101,8 @@ public:
     Vec3 localPosition;
     Vec2 sizeDelta{100.0f, 100.0f};
 
-    // Canvas part (root-level containers). A canvas without scale factor has 1.
+    // Canvas part (root-level containers, or a scaled picture inside one). A canvas without
+    // scale factor has 1.
     std::optional<CanvasMode> canvas;
     float canvasScale = 1.0f;
 
