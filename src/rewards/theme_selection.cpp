@@ -21,7 +21,9 @@ void ThemeSelection::Describe(Fields<ThemeSelection>& f) {
         const auto i = static_cast<std::size_t>(slot - 1);
         f.Material("thm" + SlotSuffix(slot), &ThemeSelection::thm, i);
         const std::string group = std::to_string((slot - 1) / 6 + 1);
-        f.Object("lock" + group + std::to_string((slot - 1) % 6 + 1), &ThemeSelection::lock, i);
+        const std::string colour = std::to_string((slot - 1) % 6 + 1);
+        f.Object("lock" + group + colour, &ThemeSelection::lock, i);
+        f.Object("inUse" + group + colour, &ThemeSelection::inUse, i);
     }
     f.Object("msgScreen", &ThemeSelection::msgScreen);
     for (std::size_t g = 0; g < 3; ++g) {
@@ -60,6 +62,7 @@ void ThemeSelection::Describe(Fields<ThemeSelection>& f) {
     f.Handler("BuyGoldTheme", &ThemeSelection::BuyGoldTheme);
     f.Handler("ApplyTheme", &ThemeSelection::ApplyTheme);
     f.Handler("GoBack", &ThemeSelection::GoBack);
+    f.Handler("MarkThemeInUse", &ThemeSelection::MarkThemeInUse);
 }
 
 void ThemeSelection::OnStart() { ThemePickUp(); }
@@ -149,5 +152,12 @@ void ThemeSelection::ApplyTheme() {
 }
 
 void ThemeSelection::GoBack() { ThemePickUp(); }
+
+void ThemeSelection::MarkThemeInUse() {
+    const std::int32_t current = Settings().GetInt(ThemeKey);
+    for (int slot = 1; slot <= kThemeSlots; ++slot) {
+        inUse[static_cast<std::size_t>(slot - 1)].SetShown(slot == current);
+    }
+}
 
 }  // namespace zk

@@ -8,7 +8,8 @@
 namespace zk {
 
 // The theme shop on the background object: eighteen colours in three groups, preview, lock
-// icons, purchase for coins, apply, and the fallback to slot 15 once the current colour expires.
+// icons, purchase for coins, apply, the fallback to slot 15 once the current colour expires, and
+// the mark on the colour in use.
 class ThemeSelection : public SceneComponent {
 public:
     static void Describe(Fields<ThemeSelection>& f);
@@ -41,6 +42,8 @@ public:
     void BuyGoldTheme();
     void ApplyTheme();
     void GoBack();
+    // The shop's own look: the mark on the swatch of the colour in use.
+    void MarkThemeInUse();
 
 private:
     friend class ThemeSelectionProbe;
@@ -66,6 +69,7 @@ private:
     std::array<ObjectRef, 18> lock;                       // lock11..lock36 in slot order
     std::array<ObjectRef, 3> watchBtn, buyBtn, applyBtn;  // T1WatchBtn.., T1BuyBtn.., T1ApplyBtn..
     std::array<UiText, 3> header;                         // T1Header..T3Header
+    std::array<ObjectRef, 18> inUse;                      // inUse11..inUse36 in slot order
 };
 
 }  // namespace zk
