@@ -238,7 +238,7 @@ std::string MoveAside(const std::string& path, const std::string& reason, Diagno
     }
     if (log != nullptr) {
         log->Log("saved record " + path + " is damaged (" + reason + "); moved it to " + aside +
-            " and started an empty record");
+                 " and started an empty record");
     }
     return aside;
 }
