@@ -42,6 +42,46 @@ TEST(DrawLabelLayout, LayoutTimeGrowsLinearlyWithTheText) {
     EXPECT_LT(large, 5.0);
 }
 
+// The text of a label `bytes` long in one of three shapes: one long word, words, or words
+// on short lines.
+std::string TextOfShape(int shape, std::size_t bytes) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
+        if (shape == 0)
+            text += static_cast<char>('a' + i % 26);
+        else
+            text += shape == 2 && i % 4 == 3 ? "digits\n" : "digits ";
+    }
+    return text;
+}
+
+// How long drawing a label of that text and measuring it as the notice box does take.
+double SecondsToDrawAndMeasure(const std::string& text) {
+    ComponentRegistry registry;
+    LoadedScene loaded = ParseScene(
+        "<scene name=\"S\"><object name=\"C\" canvas=\"screen\" w=\"720\" h=\"1280\">"
+        "<object name=\"Long\" w=\"600\" h=\"400\" text=\"x\" font=\"28\"/></object></scene>",
+        "long.xml", registry, Services{});
+    loaded.scene->FindAny("Long")->label->text = text;
+    SoftwareScreen screen;
+    const auto start = std::chrono::steady_clock::now();
+    screen.Draw(*loaded.scene);
+    const Vec2 size = screen.Painter().MeasureText(text, ScenePainter::NoticeStyle(), 600.0f);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(size.y, 0.0f);
+    return took.count();
+}
+
+TEST(DrawLabelLayout, EveryShapeOfTextTakesTimeLinearInItsLength) {
+    SecondsToDrawAndMeasure(TextOfShape(1, 2000));  // fonts and glyphs cached
+    for (const int shape : {0, 1, 2}) {
+        const double small = SecondsToDrawAndMeasure(TextOfShape(shape, 25000));
+        const double large = SecondsToDrawAndMeasure(TextOfShape(shape, 100000));
+        EXPECT_LT(large, 8 * small + 0.05)
+            << "shape " << shape << ": " << small << " s then " << large << " s";
+    }
+}
+
 TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
     std::string error;
     ASSERT_TRUE(InitSdl(false, error)) << error;
@@ -54,6 +94,10 @@ TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
         "tab\tsep\r\nwin",
         "caf\xC3\xA9 na\xC3\xAFve \xE2\x9C\x93 done",
         "ends with a blank ",
+        "x\nA much longer line comes after a short one, so the piece measured for it starts small "
+        "and has to grow a few times before it holds more than one line of the label can\nend",
+        "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghij"
+        "klmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrst",
     };
     const SDL_Color fg{0xE8, 0xEC, 0xF8, 255};
     for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

@@ -1,3 +1,5 @@
+#include "platform/sdl/scene_look.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "platform/component.h"
 #include "platform/files.h"
 #include "platform/scene_file.h"
-#include "platform/sdl/scene_look.h"
 #include "platform/sdl/scene_painter.h"
 #include "platform/sdl/software_screen.h"
 
@@ -30,17 +31,21 @@ struct LookChange {
 // object's look the same way: whatever changes the pixels changes both.
 TEST(SceneLook, TheChangeCheckAndTheRepaintTrackerSeeTheSameChanges) {
     const LookChange changes[] = {
-        {"a style attribute", "Slot", [](Scene& s) { s.FindAny("Slot")->style["outline"] = "#FFFFFF"; }},
-        {"the renderer turned off", "Swatch", [](Scene& s) { s.FindAny("Swatch")->hasRenderer = false; }},
-        {"the paint order",
-         "Cell",
+        {"a style attribute", "Slot",
+         [](Scene& s) { s.FindAny("Slot")->style["outline"] = "#FFFFFF"; }},
+        {"the renderer turned off", "Swatch",
+         [](Scene& s) { s.FindAny("Swatch")->hasRenderer = false; }},
+        {"the paint order", "Cell",
          [](Scene& s) {
              auto cell = std::find_if(s.objects.begin(), s.objects.end(),
                                       [](const auto& o) { return o->name == "Cell"; });
              std::iter_swap(cell, cell + 1);  // Cell and Slot, siblings
          }},
         {"the scale", "Cell", [](Scene& s) { s.FindAny("Cell")->scale = 1.2f; }},
-        {"a label's colour", "Title", [](Scene& s) { s.FindAny("Title")->label->color = Color{1, 2, 3, 255}; }},
+        {"a label's colour", "Title",
+         [](Scene& s) {
+             s.FindAny("Title")->label->color = Color{1, 2, 3, 255};
+         }},
         {"an alpha", "Faded", [](Scene& s) { s.FindAny("Faded")->alpha = 0.5f; }},
     };
     SoftwareScreen screen;

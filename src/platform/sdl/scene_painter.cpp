@@ -282,15 +282,10 @@ Vec2 ScenePainter::MeasureText(const std::string& text, const TextStyle& style, 
     if (text.empty()) return Vec2{};
     TTF_Font* font = Font(std::max(1, static_cast<int>(std::lround(style.size))), style.bold);
     if (font == nullptr) return Vec2{};
-    TTF_SetFontWrappedAlign(font, AlignCode(style.align));
-    // Rendered exactly as a label is, so the size is the drawn one.
-    SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                       static_cast<Uint32>(std::max(1L, std::lround(wrapWidth))));
-    if (s == nullptr) return Vec2{};
-    const Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
-    SDL_FreeSurface(s);
-    return size;
+    // Laid out exactly as a label is, so the size is the drawn one.
+    const int wrap = static_cast<int>(std::clamp(std::lround(wrapWidth), 1L, long{kMaxLabelSide}));
+    const SDL_Point size = WrappedTextSize(font, text, wrap, AlignCode(style.align));
+    return Vec2{static_cast<float>(size.x), static_cast<float>(size.y)};
 }
 
 void ScenePainter::DrawText(const std::string& text, const ScreenRect& r, const TextStyle& style,
