@@ -14,10 +14,9 @@
 namespace zk {
 namespace {
 
-// How long drawing a scene whose one label holds `words` words takes, in seconds.
-double SecondsToDraw(int words) {
-    std::string text;
-    for (int i = 0; i < words; ++i) text += i % 7 == 6 ? "word\n" : "word ";
+// How long drawing a scene whose one label holds `text`, then measuring the text as the notice
+// box does, take, in seconds.
+double SecondsToDraw(const std::string& text) {
     ComponentRegistry registry;
     LoadedScene loaded = ParseScene(
         "<scene name=\"S\"><object name=\"C\" canvas=\"screen\" w=\"720\" h=\"1280\">"
@@ -27,9 +26,18 @@ double SecondsToDraw(int words) {
     SoftwareScreen screen;
     const auto start = std::chrono::steady_clock::now();
     screen.Draw(*loaded.scene);
+    const Vec2 size = screen.Painter().MeasureText(text, ScenePainter::NoticeStyle(), 600.0f);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(screen.Painter().LabelRenders(), 1);
+    EXPECT_GT(size.y, 0.0f);
     return took.count();
+}
+
+// The same for a label of `words` words, seven to a line.
+double SecondsToDraw(int words) {
+    std::string text;
+    for (int i = 0; i < words; ++i) text += i % 7 == 6 ? "word\n" : "word ";
+    return SecondsToDraw(text);
 }
 
 TEST(DrawLabelLayout, LayoutTimeGrowsLinearlyWithTheText) {
@@ -55,28 +63,11 @@ std::string TextOfShape(int shape, std::size_t bytes) {
     return text;
 }
 
-// How long drawing a label of that text and measuring it as the notice box does take.
-double SecondsToDrawAndMeasure(const std::string& text) {
-    ComponentRegistry registry;
-    LoadedScene loaded = ParseScene(
-        "<scene name=\"S\"><object name=\"C\" canvas=\"screen\" w=\"720\" h=\"1280\">"
-        "<object name=\"Long\" w=\"600\" h=\"400\" text=\"x\" font=\"28\"/></object></scene>",
-        "long.xml", registry, Services{});
-    loaded.scene->FindAny("Long")->label->text = text;
-    SoftwareScreen screen;
-    const auto start = std::chrono::steady_clock::now();
-    screen.Draw(*loaded.scene);
-    const Vec2 size = screen.Painter().MeasureText(text, ScenePainter::NoticeStyle(), 600.0f);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_GT(size.y, 0.0f);
-    return took.count();
-}
-
 TEST(DrawLabelLayout, EveryShapeOfTextTakesTimeLinearInItsLength) {
-    SecondsToDrawAndMeasure(TextOfShape(1, 2000));  // fonts and glyphs cached
+    SecondsToDraw(TextOfShape(1, 2000));  // fonts and glyphs cached
     for (const int shape : {0, 1, 2}) {
-        const double small = SecondsToDrawAndMeasure(TextOfShape(shape, 25000));
-        const double large = SecondsToDrawAndMeasure(TextOfShape(shape, 100000));
+        const double small = SecondsToDraw(TextOfShape(shape, 25000));
+        const double large = SecondsToDraw(TextOfShape(shape, 100000));
         EXPECT_LT(large, 8 * small + 0.05)
             << "shape " << shape << ": " << small << " s then " << large << " s";
     }
