@@ -164,9 +164,12 @@ void Engine::RunButtons() {
     TouchSource* touch = services_.touch;
     if (touch == nullptr || touch->TouchCount() == 0) return;
     const Touch t = touch->GetTouch(0);
+    // The pressed button looks held while a release would run it: the finger is still on it.
+    if (pressed_ != nullptr) pressed_->held = false;
     switch (t.phase) {
         case TouchPhase::Began:
             pressed_ = scene_->ButtonAt(t.position);
+            if (pressed_ != nullptr) pressed_->held = true;
             break;
         case TouchPhase::Ended: {
             SceneObject* pressed = std::exchange(pressed_, nullptr);
@@ -178,6 +181,7 @@ void Engine::RunButtons() {
             break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
+            if (pressed_ != nullptr) pressed_->held = scene_->ButtonAt(t.position) == pressed_;
             break;
     }
 }

@@ -129,6 +129,9 @@ public:
     // Button part: actions run in order when a press and release land on it.
     bool isButton = false;
     std::vector<ActionStep> actions;
+    // Set by the engine while the finger that pressed this button is on it (a release now
+    // would run its actions); the painter draws it, and what lies on it, pressed.
+    bool held = false;
 
     int line = 0;  // where the scene file declares it
 

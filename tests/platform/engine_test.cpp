@@ -185,6 +185,53 @@ TEST_F(EngineTest, ACancelledTouchPressesNothingAndALoadEndsTheActionList) {
     EXPECT_FALSE(game.Shown("Menu"));
 }
 
+// A pressed button is held (drawn pressed) exactly while a release would run it, as the frame
+// is drawn; when it runs does not change.
+TEST_F(EngineTest, APressedButtonIsHeldWhileTheFingerStaysOnIt) {
+    Load(kButtons);
+    auto* probe = game.engine().Find<Probe>("Probe");
+    bool heldWhenDrawn = false;
+    game.engine().SetDrawer([&](const Scene& s) { heldWhenDrawn = s.FindAny("Go")->held; });
+    const Vec2 go = game.CenterOf("Go");
+    const Vec2 off{go.x + 300, go.y};
+    struct Step {
+        TouchPhase phase;
+        Vec2 at;
+        bool held;
+        int presses;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"dragged off and released there",
+         {{TouchPhase::Began, go, true, 0},
+          {TouchPhase::Moved, off, false, 0},
+          {TouchPhase::Stationary, off, false, 0},
+          {TouchPhase::Ended, off, false, 0}}},
+        {"cancelled", {{TouchPhase::Began, go, true, 0}, {TouchPhase::Canceled, go, false, 0}}},
+        {"pressed elsewhere and moved onto it",
+         {{TouchPhase::Began, off, false, 0},
+          {TouchPhase::Moved, go, false, 0},
+          {TouchPhase::Ended, go, false, 0}}},
+        {"dragged off, back onto its icon and released",
+         {{TouchPhase::Began, go, true, 0},
+          {TouchPhase::Moved, off, false, 0},
+          {TouchPhase::Moved, game.CenterOf("GoIcon"), true, 0},
+          {TouchPhase::Stationary, game.CenterOf("GoIcon"), true, 0},
+          {TouchPhase::Ended, go, false, 1}}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            game.TouchFrame(step.phase, step.at);
+            EXPECT_EQ(game.scene().FindAny("Go")->held, step.held) << c.what << ", step " << i;
+            EXPECT_EQ(heldWhenDrawn, step.held) << c.what << ", step " << i;
+            EXPECT_EQ(probe->presses, step.presses) << c.what << ", step " << i;
+        }
+    }
+}
+
 TEST_F(EngineTest, RoutinesRunTheirFirstPartAtOnceThenWaitOnGameTimeAndEndOfFrame) {
     Load(kTwoPanels);
     game.engine().SetDrawer([&](const Scene&) { calls.push_back("draw"); });

@@ -14,10 +14,9 @@
 namespace zk {
 namespace {
 
-// How long drawing a scene whose one label holds `words` words takes, in seconds.
-double SecondsToDraw(int words) {
-    std::string text;
-    for (int i = 0; i < words; ++i) text += i % 7 == 6 ? "word\n" : "word ";
+// How long drawing a scene whose one label holds `text`, then measuring the text as the notice
+// box does, take, in seconds.
+double SecondsToDraw(const std::string& text) {
     ComponentRegistry registry;
     LoadedScene loaded = ParseScene(
         "<scene name=\"S\"><object name=\"C\" canvas=\"screen\" w=\"720\" h=\"1280\">"
@@ -27,9 +26,18 @@ double SecondsToDraw(int words) {
     SoftwareScreen screen;
     const auto start = std::chrono::steady_clock::now();
     screen.Draw(*loaded.scene);
+    const Vec2 size = screen.Painter().MeasureText(text, ScenePainter::NoticeStyle(), 600.0f);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(screen.Painter().LabelRenders(), 1);
+    EXPECT_GT(size.y, 0.0f);
     return took.count();
+}
+
+// The same for a label of `words` words, seven to a line.
+double SecondsToDraw(int words) {
+    std::string text;
+    for (int i = 0; i < words; ++i) text += i % 7 == 6 ? "word\n" : "word ";
+    return SecondsToDraw(text);
 }
 
 TEST(DrawLabelLayout, LayoutTimeGrowsLinearlyWithTheText) {
@@ -40,6 +48,29 @@ TEST(DrawLabelLayout, LayoutTimeGrowsLinearlyWithTheText) {
     const double large = SecondsToDraw(32000);
     EXPECT_LT(large, 8 * small + 0.05) << small << " s then " << large << " s";
     EXPECT_LT(large, 5.0);
+}
+
+// The text of a label `bytes` long in one of three shapes: one long word, words, or words
+// on short lines.
+std::string TextOfShape(int shape, std::size_t bytes) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
+        if (shape == 0)
+            text += static_cast<char>('a' + i % 26);
+        else
+            text += shape == 2 && i % 4 == 3 ? "digits\n" : "digits ";
+    }
+    return text;
+}
+
+TEST(DrawLabelLayout, EveryShapeOfTextTakesTimeLinearInItsLength) {
+    SecondsToDraw(TextOfShape(1, 2000));  // fonts and glyphs cached
+    for (const int shape : {0, 1, 2}) {
+        const double small = SecondsToDraw(TextOfShape(shape, 25000));
+        const double large = SecondsToDraw(TextOfShape(shape, 100000));
+        EXPECT_LT(large, 8 * small + 0.05)
+            << "shape " << shape << ": " << small << " s then " << large << " s";
+    }
 }
 
 TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
@@ -54,6 +85,10 @@ TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
         "tab\tsep\r\nwin",
         "caf\xC3\xA9 na\xC3\xAFve \xE2\x9C\x93 done",
         "ends with a blank ",
+        "x\nA much longer line comes after a short one, so the piece measured for it starts small "
+        "and has to grow a few times before it holds more than one line of the label can\nend",
+        "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghij"
+        "klmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrst",
     };
     const SDL_Color fg{0xE8, 0xEC, 0xF8, 255};
     for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

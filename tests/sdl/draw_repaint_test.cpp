@@ -84,6 +84,7 @@ TEST(Repaint, APartlyPaintedFrameEqualsTheWholeFrame) {
          Painted::Part},
         {"an object shown", [](Scene& s) { s.FindAny("Hidden")->shown = true; }, Painted::Part},
         {"an object hidden", [](Scene& s) { s.FindAny("Title")->shown = false; }, Painted::Part},
+        {"a button held", [](Scene& s) { s.FindAny("PlayButton")->held = true; }, Painted::Part},
         // Its children change too; about a quarter of the screen.
         {"a parent's alpha", [](Scene& s) { s.FindAny("Panel")->alpha = 0.5f; }, Painted::Either},
         {"the background",

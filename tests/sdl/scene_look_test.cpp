@@ -47,6 +47,7 @@ TEST(SceneLook, TheChangeCheckAndTheRepaintTrackerSeeTheSameChanges) {
              s.FindAny("Title")->label->color = Color{1, 2, 3, 255};
          }},
         {"an alpha", "Faded", [](Scene& s) { s.FindAny("Faded")->alpha = 0.5f; }},
+        {"a button held", "PlayButton", [](Scene& s) { s.FindAny("PlayButton")->held = true; }},
     };
     SoftwareScreen screen;
     for (const LookChange& c : changes) {

@@ -1,5 +1,6 @@
 #include "platform/sdl/scene_look.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -71,10 +72,19 @@ ScreenRect FaceOf(const SceneObject& o, const ScreenRect& whole) {
     return ScreenRect{whole.x + (whole.w - w) / 2, whole.y + (whole.h - h) / 2, w, h};
 }
 
-std::uint64_t ObjectLook(const SceneObject& o, std::size_t place, float alpha) {
+Color Shaded(Color c, float shade) {
+    if (shade == 1.0f) return c;
+    const auto dim = [shade](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(v * shade), 0L, 255L));
+    };
+    return Color{dim(c.r), dim(c.g), dim(c.b), c.a};
+}
+
+std::uint64_t ObjectLook(const SceneObject& o, const DrawnAs& as) {
     std::uint64_t h = kHashSeed;
-    Mix(h, place);
-    MixFloat(h, alpha);
+    Mix(h, as.place);
+    MixFloat(h, as.alpha);
+    MixFloat(h, as.shade);
     const ScreenRect whole = RectOf(o);
     MixFloat(h, whole.x);
     MixFloat(h, whole.y);
@@ -101,9 +111,9 @@ std::uint64_t ObjectLook(const SceneObject& o, std::size_t place, float alpha) {
 std::uint64_t SceneSignature(const Scene& scene) {
     std::uint64_t h = kHashSeed;
     Mix(h, reinterpret_cast<std::uintptr_t>(&scene));
-    ForEachDrawn(scene, [&h](std::size_t place, const SceneObject& o, float alpha) {
+    ForEachDrawn(scene, [&h](const SceneObject& o, const DrawnAs& as) {
         Mix(h, reinterpret_cast<std::uintptr_t>(&o));
-        Mix(h, ObjectLook(o, place, alpha));
+        Mix(h, ObjectLook(o, as));
     });
     return h;
 }

@@ -47,30 +47,48 @@ ScreenRect FaceOf(const SceneObject& o, const ScreenRect& whole);
 // Canvas pixels per object unit: what sizes its text, corners and shadow.
 float UnitOf(const SceneObject& o);
 
+// A held button, and what lies on it (its icon and caption), is drawn this much darker.
+inline constexpr float kHeldShade = 0.78f;
+
+// How an object is drawn beyond its own parts: its place in the tree, which is its paint
+// order; its alpha, its own times its ancestors'; its shade, kHeldShade on a held button and
+// what lies on it, else 1.
+struct DrawnAs {
+    std::size_t place = 0;
+    float alpha = 1.0f;
+    float shade = 1.0f;
+};
+
+// The colour darkened by `shade` (1 leaves it as it is); alpha stays.
+Color Shaded(Color c, float shade);
+
 // Tree order puts parents before their children; an object's alpha multiplies down, and a
 // hidden ancestor hides the whole branch. Each object that draws anything (shown, alpha above
-// 0) is visited with its place in the tree, which is its paint order, and its alpha.
+// 0) is visited with how it is drawn.
 template <typename Visit>
 void ForEachDrawn(const Scene& scene, Visit visit) {
-    std::map<const SceneObject*, float> alphaOf;
+    std::map<const SceneObject*, DrawnAs> drawnAs;
     for (std::size_t place = 0; place < scene.objects.size(); ++place) {
         const SceneObject& o = *scene.objects[place];
         if (!o.shown) continue;
-        float a = std::clamp(o.alpha, 0.0f, 1.0f) *
-                  std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f);
+        DrawnAs as{place,
+                   std::clamp(o.alpha, 0.0f, 1.0f) *
+                       std::clamp(StyleNumber(o, "opacity", 1.0f), 0.0f, 1.0f),
+                   1.0f};
         if (o.parent != nullptr) {
-            auto it = alphaOf.find(o.parent);
-            if (it == alphaOf.end()) continue;
-            a *= it->second;
+            auto it = drawnAs.find(o.parent);
+            if (it == drawnAs.end()) continue;
+            as.alpha *= it->second.alpha;
+            as.shade = it->second.shade;
         }
-        alphaOf[&o] = a;
-        if (a > 0.0f) visit(place, o, a);
+        if (o.held) as.shade = kHeldShade;
+        drawnAs[&o] = as;
+        if (as.alpha > 0.0f) visit(o, as);
     }
 }
 
-// A hash of everything that decides the pixels an object draws, drawn at `place` in paint
-// order with alpha `alpha`: equal hashes, the same pixels.
-std::uint64_t ObjectLook(const SceneObject& o, std::size_t place, float alpha);
+// A hash of everything that decides the pixels an object draws: equal hashes, the same pixels.
+std::uint64_t ObjectLook(const SceneObject& o, const DrawnAs& as);
 
 // A hash of everything the painter draws: two equal signatures draw the same picture.
 std::uint64_t SceneSignature(const Scene& scene);

@@ -270,10 +270,14 @@ SDL_Texture* ScenePainter::PlaceLabel(const void* owner, const std::string& text
 }
 
 void ScenePainter::DrawLabel(const void* owner, const std::string& text, const ScreenRect& r,
-                             const TextStyle& style, float scale, float alpha, float padding) {
+                             const TextStyle& style, float scale, float alpha, float padding,
+                             float shade) {
     SDL_Rect dst{};
     SDL_Texture* t = PlaceLabel(owner, text, r, style, scale, padding, dst);
     if (t == nullptr) return;
+    // Darkened at copy time: the texture keeps the label's own colour, so a press makes none.
+    const std::uint8_t dim = Mul(255, shade);
+    SDL_SetTextureColorMod(t, dim, dim, dim);
     SDL_SetTextureAlphaMod(t, Mul(style.color.a, alpha));
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
@@ -282,15 +286,10 @@ Vec2 ScenePainter::MeasureText(const std::string& text, const TextStyle& style, 
     if (text.empty()) return Vec2{};
     TTF_Font* font = Font(std::max(1, static_cast<int>(std::lround(style.size))), style.bold);
     if (font == nullptr) return Vec2{};
-    TTF_SetFontWrappedAlign(font, AlignCode(style.align));
-    // Rendered exactly as a label is, so the size is the drawn one.
-    SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                       static_cast<Uint32>(std::max(1L, std::lround(wrapWidth))));
-    if (s == nullptr) return Vec2{};
-    const Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
-    SDL_FreeSurface(s);
-    return size;
+    // Laid out exactly as a label is, so the size is the drawn one.
+    const int wrap = static_cast<int>(std::clamp(std::lround(wrapWidth), 1L, long{kMaxLabelSide}));
+    const SDL_Point size = WrappedTextSize(font, text, wrap, AlignCode(style.align));
+    return Vec2{static_cast<float>(size.x), static_cast<float>(size.y)};
 }
 
 void ScenePainter::DrawText(const std::string& text, const ScreenRect& r, const TextStyle& style,
@@ -374,35 +373,39 @@ void ScenePainter::DrawSprite(const std::string& name, const ScreenRect& r, floa
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
-void ScenePainter::PaintObject(const SceneObject& o, float alpha) {
+void ScenePainter::PaintObject(const SceneObject& o, const DrawnAs& as) {
+    const float alpha = as.alpha;
     const ScreenRect whole = RectOf(o);
     // The colour box may be smaller than the rectangle: a touch target larger than its face.
     const ScreenRect r = FaceOf(o, whole);
     const float radius = o.cornerRadius * UnitOf(o);
-    if (o.hasRenderer && o.material != nullptr) FillRounded(r, radius, o.material->color, alpha);
+    if (o.hasRenderer && o.material != nullptr)
+        FillRounded(r, radius, Shaded(o.material->color, as.shade), alpha);
     if (o.imageColor) {
         if (const std::string* sh = StyleOf(o, "shadow"); sh != nullptr && *sh == "true") {
             const float d = 6.0f * o.scale;
             FillRounded(ScreenRect{r.x, r.y - d, r.w, r.h}, radius, Color{0, 0, 0, 70}, alpha);
         }
+        const Color face = Shaded(*o.imageColor, as.shade);
         Color outline;
         if (StyleColor(o, "outline", outline)) {
             const float width = StyleNumber(o, "outline-width", 3.0f);
-            FillRounded(r, radius, outline, alpha);
+            FillRounded(r, radius, Shaded(outline, as.shade), alpha);
             const ScreenRect inner{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
-            FillRounded(inner, std::max(0.0f, radius - width), *o.imageColor, alpha);
+            FillRounded(inner, std::max(0.0f, radius - width), face, alpha);
         } else {
-            FillRounded(r, radius, *o.imageColor, alpha);
+            FillRounded(r, radius, face, alpha);
         }
     }
     if (!o.sprite.empty()) {
-        Color tint;
-        const bool tinted = StyleColor(o, "tint", tint);
+        Color tint{255, 255, 255, 255};
+        const bool tinted = StyleColor(o, "tint", tint) || as.shade != 1.0f;
+        tint = Shaded(tint, as.shade);
         DrawSprite(o.sprite, whole, alpha, tinted ? &tint : nullptr);
     }
     if (o.label && !o.label->text.empty()) {
         DrawLabel(&o, o.label->text, whole, LabelStyle(o), UnitOf(o), alpha,
-                  StyleNumber(o, "padding", 0.0f));
+                  StyleNumber(o, "padding", 0.0f), as.shade);
     }
 }
 
@@ -444,8 +447,8 @@ SDL_Rect ScenePainter::BoundsOf(const SceneObject& o) {
 
 std::map<const SceneObject*, DrawnObject> ScenePainter::DrawnObjects(const Scene& scene) {
     std::map<const SceneObject*, DrawnObject> drawn;
-    ForEachDrawn(scene, [&](std::size_t place, const SceneObject& o, float a) {
-        drawn[&o] = DrawnObject{ObjectLook(o, place, a), BoundsOf(o)};
+    ForEachDrawn(scene, [&](const SceneObject& o, const DrawnAs& as) {
+        drawn[&o] = DrawnObject{ObjectLook(o, as), BoundsOf(o)};
     });
     return drawn;
 }
@@ -461,7 +464,7 @@ void ScenePainter::Paint(const Scene& scene) {
     else
         SDL_RenderClear(renderer_);
 
-    ForEachDrawn(scene, [this](std::size_t, const SceneObject& o, float a) { PaintObject(o, a); });
+    ForEachDrawn(scene, [this](const SceneObject& o, const DrawnAs& as) { PaintObject(o, as); });
     EvictStale();
 }
 

@@ -128,7 +128,7 @@ private:
         long lastUsed = 0;
     };
 
-    void PaintObject(const SceneObject& o, float alpha);
+    void PaintObject(const SceneObject& o, const DrawnAs& as);
     // The output pixels the object may touch.
     SDL_Rect BoundsOf(const SceneObject& o);
     SDL_Rect ToOutput(const ScreenRect& r) const;
@@ -144,8 +144,10 @@ private:
     SDL_Texture* PlaceLabel(const void* owner, const std::string& text, const ScreenRect& r,
                             const TextStyle& style, float scale, float padding, SDL_Rect& placed);
     static TextStyle LabelStyle(const SceneObject& o);
+    // `shade` darkens the text (a held button's caption).
     void DrawLabel(const void* owner, const std::string& text, const ScreenRect& r,
-                   const TextStyle& style, float scale, float alpha, float padding);
+                   const TextStyle& style, float scale, float alpha, float padding,
+                   float shade = 1.0f);
     SDL_Texture* SpriteTexture(const std::string& name, int w, int h, int& outW, int& outH);
     void EvictStale();
 

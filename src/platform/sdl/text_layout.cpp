@@ -69,40 +69,46 @@ void PutLine(SDL_Surface* out, SDL_Surface* argb, long top, int align, std::uint
     }
 }
 
+// How many characters from `at` fit in the wrap width, as SDL_ttf counts them when it measures
+// the rest of the text: no limit when the whole of [at, pieceEnd) does. Only a piece is
+// measured, starting at `guess` bytes and doubled while it all fits, so a line costs time in
+// proportion to its own length, never to the rest of the text.
+int FitFrom(TTF_Font* font, const std::string& text, std::size_t at, std::size_t pieceEnd,
+            std::size_t guess, int wrap, std::string& piece) {
+    for (std::size_t length = guess;; length *= 2) {
+        std::size_t end = at;
+        int chars = 0;
+        while (end < pieceEnd && end - at < length) {
+            end = NextCodePoint(text, end);
+            ++chars;
+        }
+        piece.assign(text, at, end - at);
+        int extent = 0;
+        int count = 0;
+        if (TTF_MeasureUTF8(font, piece.c_str(), wrap, &extent, &count) != 0) count = chars;
+        if (count < chars) return std::max(count, 1);
+        if (end >= pieceEnd) return std::numeric_limits<int>::max();
+    }
+}
+
 }  // namespace
 
-// Each line is measured on a piece of the text about twice what fits in a line, not on the
-// rest of the text as the library does.
+// Each line is measured on a piece of the text about twice what fit in the line before (so
+// mostly once), not on the rest of the text as the library does.
 std::vector<TextLine> BreakLines(TTF_Font* font, const std::string& text, int wrap) {
     std::vector<TextLine> lines;
     std::string piece;
     const std::size_t n = text.size();
     std::size_t at = 0;
+    std::size_t lineEnd = 0;
+    std::size_t guess = 64;
     do {
         // The piece measured runs to the line end and takes the line end itself too: SDL_ttf
         // measures across it, so a line that fits only up to its line end breaks at its last
-        // blank instead.
-        const std::size_t lineEnd = std::min(text.find_first_of("\r\n", at), n);
+        // blank instead. The line end is looked for again only once it is passed.
+        if (at > lineEnd || lines.empty()) lineEnd = std::min(text.find_first_of("\r\n", at), n);
         const std::size_t pieceEnd = std::min(lineEnd + 1, n);
-        // How many characters fit in the wrap width; no limit when the whole piece does.
-        int fit = std::numeric_limits<int>::max();
-        for (std::size_t length = 64;; length *= 2) {
-            std::size_t end = at;
-            int chars = 0;
-            while (end < pieceEnd && end - at < length) {
-                end = NextCodePoint(text, end);
-                ++chars;
-            }
-            piece.assign(text, at, end - at);
-            int extent = 0;
-            int count = 0;
-            if (TTF_MeasureUTF8(font, piece.c_str(), wrap, &extent, &count) != 0) count = chars;
-            if (count < chars) {
-                fit = std::max(count, 1);
-                break;
-            }
-            if (end >= pieceEnd) break;
-        }
+        const int fit = FitFrom(font, text, at, pieceEnd, guess, wrap, piece);
         std::size_t p = at;
         std::size_t afterBlank = std::string::npos;
         std::size_t end = std::string::npos;
@@ -122,35 +128,61 @@ std::vector<TextLine> BreakLines(TTF_Font* font, const std::string& text, int wr
         }
         const std::size_t next = afterBlank != std::string::npos && p < n ? afterBlank : p;
         lines.push_back(TextLine{at, end != std::string::npos ? end : next});
+        guess = std::max<std::size_t>(64, 2 * (p - at));
         at = next;
     } while (at < n);
     return lines;
 }
 
-SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
-                               int align) {
+namespace {
+
+// The lines and the size of the surface they are drawn in; 0 x 0 when nothing is drawn.
+struct WrappedLayout {
+    MeasuredLines lines;
+    int lineSkip = 0;
+    int width = 0;
+    int height = 0;
+};
+
+WrappedLayout LayOut(TTF_Font* font, const std::string& text, int wrap, int align) {
+    WrappedLayout l;
     const std::vector<TextLine> lines = BreakLines(font, text, wrap);
-    const MeasuredLines m = MeasureLines(font, text, lines);
-    if (m.widest == 0) return nullptr;
-    const int lineSkip = TTF_FontLineSkip(font);
+    l.lines = MeasureLines(font, text, lines);
+    if (l.lines.widest == 0) return l;
+    l.lineSkip = TTF_FontLineSkip(font);
     // Like SDL_ttf: the wrap width, but a single left-aligned line only as wide as it is.
-    const int width = std::min(
-        lines.size() > 1 || align != TTF_WRAPPED_ALIGN_LEFT ? wrap : std::min(wrap, m.widest),
+    l.width = std::min(
+        lines.size() > 1 || align != TTF_WRAPPED_ALIGN_LEFT ? wrap : std::min(wrap, l.lines.widest),
         kMaxLabelSide);
     const long fullHeight =
-        m.rowHeight + static_cast<long>(lineSkip) * static_cast<long>(lines.size() - 1);
-    const int height = static_cast<int>(std::min<long>(fullHeight, kMaxLabelSide));
+        l.lines.rowHeight + static_cast<long>(l.lineSkip) * static_cast<long>(lines.size() - 1);
+    l.height = static_cast<int>(std::min<long>(fullHeight, kMaxLabelSide));
+    return l;
+}
+
+}  // namespace
+
+SDL_Point WrappedTextSize(TTF_Font* font, const std::string& text, int wrap, int align) {
+    const WrappedLayout l = LayOut(font, text, wrap, align);
+    return SDL_Point{l.width, l.height};
+}
+
+SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Color fg, int wrap,
+                               int align) {
+    const WrappedLayout l = LayOut(font, text, wrap, align);
+    if (l.width <= 0 || l.height <= 0) return nullptr;
     SDL_Surface* out =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormat(0, l.width, l.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out == nullptr) return nullptr;
     const std::uint32_t rgb = (std::uint32_t{fg.r} << 16) | (std::uint32_t{fg.g} << 8) | fg.b;
     auto* dst = static_cast<std::uint32_t*>(out->pixels);
-    for (int y = 0; y < height; ++y) std::fill_n(dst + y * (out->pitch / 4), width, rgb);
-    for (std::size_t i = 0; i < m.texts.size(); ++i) {
-        const long top = static_cast<long>(i) * lineSkip;
-        if (top >= height) break;
-        if (m.widths[i] == 0) continue;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font, m.texts[i].c_str(), fg);
+    for (int y = 0; y < l.height; ++y) std::fill_n(dst + y * (out->pitch / 4), l.width, rgb);
+    // Only the lines that fall inside the surface are drawn.
+    for (std::size_t i = 0; i < l.lines.texts.size(); ++i) {
+        const long top = static_cast<long>(i) * l.lineSkip;
+        if (top >= l.height) break;
+        if (l.lines.widths[i] == 0) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, l.lines.texts[i].c_str(), fg);
         if (line == nullptr) continue;
         SDL_Surface* argb = line->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? line

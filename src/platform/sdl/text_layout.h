@@ -28,6 +28,10 @@ struct TextLine {
 // before the wrap width, inside a word wider than the line, and at a line end.
 std::vector<TextLine> BreakLines(TTF_Font* font, const std::string& text, int wrap);
 
+// The size of the surface RenderWrappedText makes, without drawing it; 0 x 0 when nothing
+// would be drawn.
+SDL_Point WrappedTextSize(TTF_Font* font, const std::string& text, int wrap, int align);
+
 // Text wrapped to `wrap` output pixels, in one ARGB8888 surface of colour `fg` (alpha is the
 // coverage) at most kMaxLabelSide pixels a side. `align` is a TTF_WRAPPED_ALIGN_* value. Null
 // when nothing would be drawn; the caller frees the surface.
