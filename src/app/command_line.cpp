@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/text_number.h"
+#include "record/date_time_text.h"
 
 namespace zk {
 
@@ -15,35 +16,7 @@ constexpr double kMaxDt = 1.0;
 }  // namespace
 
 std::optional<LocalTime> ParseClockText(const std::string& text) {
-    // Fields of 1 to `width` digits, each followed by its separator (the last by nothing).
-    struct Field {
-        int* value;
-        std::size_t width;
-        char after;
-    };
-    LocalTime t;
-    int second = 0;
-    const Field fields[] = {{&t.month, 2, '/'}, {&t.day, 2, '/'},    {&t.year, 4, ' '},
-                            {&t.hour, 2, ':'},  {&t.minute, 2, ':'}, {&second, 2, '\0'}};
-    std::size_t at = 0;
-    for (const Field& f : fields) {
-        std::size_t end = at;
-        while (end < text.size() && end - at < f.width && text[end] >= '0' && text[end] <= '9')
-            ++end;
-        const std::optional<std::int64_t> n =
-            ParseInteger(std::string_view(text).substr(at, end - at));
-        if (!n) return std::nullopt;
-        *f.value = static_cast<int>(*n);
-        if (f.after == '\0') {
-            if (end != text.size()) return std::nullopt;
-        } else if (end >= text.size() || text[end] != f.after) {
-            return std::nullopt;
-        }
-        at = end + 1;
-    }
-    t.second = second;
-    if (!t.IsValid()) return std::nullopt;
-    return t;
+    return ParseDateTimeExact(text);
 }
 
 std::string Usage() {

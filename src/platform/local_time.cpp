@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -9,24 +10,33 @@
 namespace zk {
 namespace {
 
-bool IsLeapYear(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+namespace chr = std::chrono;
 
-int DaysInMonth(std::int64_t year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+// std::chrono::year holds only years up to 32767 either side of 0, while a hand-made LocalTime
+// may carry any int. The Gregorian calendar repeats every 400 years (146097 days), so a date is
+// moved by whole cycles into the first one before chrono sees it, and moved back after.
+constexpr std::int64_t kCycleYears = 400;
+constexpr std::int64_t kCycleDays = 146097;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+chr::year YearInCycle(std::int64_t y) {
+    return chr::year{static_cast<int>(y - FloorDiv(y, kCycleYears) * kCycleYears)};
 }
 
-// Days from 1970-01-01 to a civil date of the proleptic Gregorian calendar (any year; the
-// 64-bit arithmetic cannot overflow for an int year).
+int DaysInMonth(std::int64_t year, int month) {
+    if (month < 1 || month > 12) return 0;
+    const chr::year_month_day_last last =
+        YearInCycle(year) / chr::month{static_cast<unsigned>(month)} / chr::last;
+    return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
+// Days from 1970-01-01 to a civil date of the proleptic Gregorian calendar; a day past the
+// month's end counts on into the next.
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t mp = (m + 9) % 12;
-    const std::int64_t doy = (153 * mp + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    const chr::sys_days days{YearInCycle(y) / chr::month{static_cast<unsigned>(m)} /
+                             chr::day{static_cast<unsigned>(d)}};
+    return days.time_since_epoch().count() + FloorDiv(y, kCycleYears) * kCycleDays;
 }
 
 struct CivilDate {
@@ -36,15 +46,11 @@ struct CivilDate {
 };
 
 CivilDate CivilFromDays(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {era * 400 + yoe + (m <= 2 ? 1 : 0), m, d};
+    const std::int64_t cycles = FloorDiv(z, kCycleDays);
+    const chr::year_month_day date{chr::sys_days{chr::days{z - cycles * kCycleDays}}};
+    return {static_cast<int>(date.year()) + cycles * kCycleYears,
+            static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 // A copy with every field pulled into its range, so the arithmetic below never meets a

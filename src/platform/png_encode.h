@@ -1,9 +1,8 @@
 #pragma once
 
-// The one PNG writer for screen pictures (libpng): 24-bit RGB, every row filtered with Sub,
-// fast zlib compression, the rows compressed in bands on several threads into one stream.
-// Screens are mostly flat colour, which Sub turns into runs of zeros, so the fastest level
-// stays small.
+// The one PNG writer for screen pictures (libpng, on the calling thread): 24-bit RGB, every
+// row filtered with Sub, zlib's fastest level. Screens are mostly flat colour, which Sub turns
+// into runs of zeros, so the fastest level stays small.
 
 #include <cstdint>
 #include <optional>

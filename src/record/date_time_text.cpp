@@ -9,26 +9,76 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads minDigits..maxDigits ASCII digits at `pos`; false for fewer or more.
-bool ReadNumber(std::string_view s, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits,
-                int& out) {
-    std::size_t n = 0;
-    int value = 0;
-    while (pos + n < s.size() && IsDigit(s[pos + n])) {
-        if (n == maxDigits) return false;
-        value = value * 10 + (s[pos + n] - '0');
-        ++n;
+// A cursor over the text; each step moves on only when it matches.
+class Cursor {
+public:
+    explicit Cursor(std::string_view s) : s_(s) {}
+
+    // minDigits..maxDigits ASCII digits; false for fewer or more.
+    bool Number(std::size_t minDigits, std::size_t maxDigits, int& out) {
+        std::size_t n = 0;
+        int value = 0;
+        while (pos_ + n < s_.size() && IsDigit(s_[pos_ + n])) {
+            if (n == maxDigits) return false;
+            value = value * 10 + (s_[pos_ + n] - '0');
+            ++n;
+        }
+        if (n < minDigits) return false;
+        pos_ += n;
+        out = value;
+        return true;
     }
-    if (n < minDigits) return false;
-    pos += n;
-    out = value;
-    return true;
+
+    bool Char(char c) {
+        if (pos_ >= s_.size() || s_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+
+    // One blank or more.
+    bool Blanks() {
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+        return pos_ > start;
+    }
+
+    bool AtEnd() const { return pos_ == s_.size(); }
+
+private:
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
-bool Expect(std::string_view s, std::size_t& pos, char c) {
-    if (pos >= s.size() || s[pos] != c) return false;
-    ++pos;
-    return true;
+bool ReadDate(Cursor& c, bool lenient, LocalTime& t) {
+    const std::size_t yearDigits = lenient ? 4 : 1;
+    return c.Number(1, 2, t.month) && c.Char('/') && c.Number(1, 2, t.day) && c.Char('/') &&
+           c.Number(yearDigits, 4, t.year);
+}
+
+// "HH:mm:ss" after the date; the lenient reader also takes "HH:mm".
+bool ReadTime(Cursor& c, bool lenient, LocalTime& t, int& second) {
+    if (!(lenient ? c.Blanks() : c.Char(' '))) return false;
+    if (!c.Number(1, 2, t.hour) || !c.Char(':') || !c.Number(1, 2, t.minute)) return false;
+    if (lenient && c.AtEnd()) return true;
+    return c.Char(':') && c.Number(1, 2, second);
+}
+
+std::optional<LocalTime> Read(std::string_view text, bool lenient) {
+    Cursor c(lenient ? Trimmed(text) : text);
+    LocalTime t;
+    int second = 0;
+    if (!ReadDate(c, lenient, t)) return std::nullopt;
+    const bool dateAlone = lenient && c.AtEnd();
+    if (!dateAlone && (!ReadTime(c, lenient, t, second) || !c.AtEnd())) return std::nullopt;
+    t.second = second;
+    if (!t.IsValid()) return std::nullopt;
+    return t;
 }
 
 }  // namespace
@@ -46,34 +96,9 @@ std::string FormatDateTime(const LocalTime& t) {
 }
 
 LocalTime ParseDateTimeLenient(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    const std::string_view s = text.substr(begin, end - begin);
-
-    LocalTime t;
-    std::size_t pos = 0;
-    int second = 0;
-    if (!ReadNumber(s, pos, 1, 2, t.month) || !Expect(s, pos, '/') ||
-        !ReadNumber(s, pos, 1, 2, t.day) || !Expect(s, pos, '/') ||
-        !ReadNumber(s, pos, 4, 4, t.year)) {
-        return LocalTime::Earliest();
-    }
-    if (pos < s.size()) {
-        if (!IsBlank(s[pos])) return LocalTime::Earliest();
-        while (pos < s.size() && IsBlank(s[pos])) ++pos;
-        if (!ReadNumber(s, pos, 1, 2, t.hour) || !Expect(s, pos, ':') ||
-            !ReadNumber(s, pos, 1, 2, t.minute)) {
-            return LocalTime::Earliest();
-        }
-        if (pos < s.size() && (!Expect(s, pos, ':') || !ReadNumber(s, pos, 1, 2, second))) {
-            return LocalTime::Earliest();
-        }
-        if (pos != s.size()) return LocalTime::Earliest();
-    }
-    t.second = second;
-    return t.IsValid() ? t : LocalTime::Earliest();
+    return Read(text, true).value_or(LocalTime::Earliest());
 }
+
+std::optional<LocalTime> ParseDateTimeExact(std::string_view text) { return Read(text, false); }
 
 }  // namespace zk

@@ -1,8 +1,10 @@
 #pragma once
 
 // The one text form in which the saved record keeps a moment: "MM/dd/yyyy HH:mm:ss", local
-// wall-clock time, the same on every machine whatever its locale.
+// wall-clock time, the same on every machine whatever its locale; and its one reader, which
+// serves both the record (lenient) and a moment typed on the command line (exact).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,9 @@ std::string FormatDateTime(const LocalTime& t);
 // without seconds ("HH:mm"), or as a date alone (00:00:00 of that day), with blanks around.
 // Anything else, an impossible date or time included, reads as LocalTime::Earliest().
 LocalTime ParseDateTimeLenient(std::string_view text);
+
+// The form above and nothing else: one-digit fields are allowed, and the year may have 1 to 4
+// digits. nullopt for anything else, an impossible date or time included.
+std::optional<LocalTime> ParseDateTimeExact(std::string_view text);
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace zk {
@@ -104,6 +105,51 @@ TEST(DateTimeTextTest, LenientParseTable) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseDateTimeLenient(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+// One reader for both: the record's texts read leniently, a typed moment exactly.
+TEST(DateTimeTextTest, RecordTextsAndTheExactFormTable) {
+    const LocalTime earliest = LocalTime::Earliest();
+    const std::optional<LocalTime> refused;
+    struct Case {
+        const char* text;
+        LocalTime lenient;
+        std::optional<LocalTime> exact;
+    };
+    const Case cases[] = {
+        // What the record writes: moments, the fallback colour's expiry, the empty lives-out.
+        {"12/27/2026 12:00:00", {2026, 12, 27, 12, 0, 0.0}, LocalTime{2026, 12, 27, 12, 0, 0.0}},
+        {"01/02/2026 03:04:05", {2026, 1, 2, 3, 4, 5.0}, LocalTime{2026, 1, 2, 3, 4, 5.0}},
+        {"02/29/2024 23:59:59", {2024, 2, 29, 23, 59, 59.0}, LocalTime{2024, 2, 29, 23, 59, 59.0}},
+        {"01/03/2027 00:00:00", {2027, 1, 3, 0, 0, 0.0}, LocalTime{2027, 1, 3, 0, 0, 0.0}},
+        {"12/31/9999 23:59:59",
+         {9999, 12, 31, 23, 59, 59.0},
+         LocalTime{9999, 12, 31, 23, 59, 59.0}},
+        {"01/01/0001 00:00:00", earliest, earliest},
+        {"01/01/2099", {2099, 1, 1, 0, 0, 0.0}, refused},
+        {"", earliest, refused},
+        // What the lenient read takes besides.
+        {"1/2/2026 3:4:5", {2026, 1, 2, 3, 4, 5.0}, LocalTime{2026, 1, 2, 3, 4, 5.0}},
+        {"1/1/2099", {2099, 1, 1, 0, 0, 0.0}, refused},
+        {"01/02/2026 03:04", {2026, 1, 2, 3, 4, 0.0}, refused},
+        {" 12/27/2026 12:00:00\n", {2026, 12, 27, 12, 0, 0.0}, refused},
+        {"12/27/2026\t12:00:00", {2026, 12, 27, 12, 0, 0.0}, refused},
+        {"12/27/2026  12:00:00", {2026, 12, 27, 12, 0, 0.0}, refused},
+        // Neither.
+        {"02/30/2026 00:00:00", earliest, refused},
+        {"12/27/2026 12:00:00 PM", earliest, refused},
+        {"12/27/2026 12:00:", earliest, refused},
+        {"001/02/2026 03:04:05", earliest, refused},
+        {"01/01/10000 00:00:00", earliest, refused},
+        {"+1/02/2026 03:04:05", earliest, refused},
+        // A year of fewer than four digits: only the exact read takes it.
+        {"12/27/26 12:00:00", earliest, LocalTime{26, 12, 27, 12, 0, 0.0}},
+        {"12/27/26", earliest, refused},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseDateTimeLenient(c.text), c.lenient) << '"' << c.text << '"';
+        EXPECT_EQ(ParseDateTimeExact(c.text), c.exact) << '"' << c.text << '"';
     }
 }
 

@@ -117,8 +117,8 @@ TEST(PngEncodeTest, RgbRowsFilteredWithSub) {
     EXPECT_EQ(notSub, 0);
 }
 
-// The rows are compressed in bands on several threads and joined into one zlib stream: the
-// joins, the checksum and bands of a row or none must all hold, for any size.
+// Any size, down to a single pixel or row: one zlib stream of Sub rows with its checksum, and
+// every chunk's CRC right.
 TEST(PngEncodeTest, EverySizeIsOneStreamOfSubRows) {
     for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{33, 7}, std::pair{2, 9},
                         std::pair{721, 13}, std::pair{719, 1281}}) {
@@ -151,9 +151,12 @@ TEST(PngEncodeTest, EverySizeIsOneStreamOfSubRows) {
         // uncompress checks the Adler-32 at the end of the stream too.
         ASSERT_EQ(uncompress(rows.data(), &size, deflated.data(), deflated.size()), Z_OK);
         ASSERT_EQ(size, stride * h);
+        // A row of one pixel has no left neighbour, so Sub would leave it as it is: libpng
+        // writes it unfiltered, the same bytes.
+        const std::uint8_t filter = w == 1 ? 0 : 1;
         int notSub = 0;
         for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y)
-            notSub += rows[y * stride] != 1;
+            notSub += rows[y * stride] != filter;
         EXPECT_EQ(notSub, 0);
     }
 }
