@@ -55,10 +55,10 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-bool ReadDate(Cursor& c, bool lenient, LocalTime& t) {
-    const std::size_t yearDigits = lenient ? 4 : 1;
+// "MM/dd/yyyy": the year always has four digits, so "12/27/26" is not year 26.
+bool ReadDate(Cursor& c, LocalTime& t) {
     return c.Number(1, 2, t.month) && c.Char('/') && c.Number(1, 2, t.day) && c.Char('/') &&
-           c.Number(yearDigits, 4, t.year);
+           c.Number(4, 4, t.year);
 }
 
 // "HH:mm:ss" after the date; the lenient reader also takes "HH:mm".
@@ -73,7 +73,7 @@ std::optional<LocalTime> Read(std::string_view text, bool lenient) {
     Cursor c(lenient ? Trimmed(text) : text);
     LocalTime t;
     int second = 0;
-    if (!ReadDate(c, lenient, t)) return std::nullopt;
+    if (!ReadDate(c, t)) return std::nullopt;
     const bool dateAlone = lenient && c.AtEnd();
     if (!dateAlone && (!ReadTime(c, lenient, t, second) || !c.AtEnd())) return std::nullopt;
     t.second = second;

@@ -20,8 +20,8 @@ std::string FormatDateTime(const LocalTime& t);
 // Anything else, an impossible date or time included, reads as LocalTime::Earliest().
 LocalTime ParseDateTimeLenient(std::string_view text);
 
-// The form above and nothing else: one-digit fields are allowed, and the year may have 1 to 4
-// digits. nullopt for anything else, an impossible date or time included.
+// The form above and nothing else: one-digit fields are allowed, but the year has four digits.
+// nullopt for anything else, an impossible date or time included.
 std::optional<LocalTime> ParseDateTimeExact(std::string_view text);
 
 }  // namespace zk

@@ -143,9 +143,12 @@ TEST(DateTimeTextTest, RecordTextsAndTheExactFormTable) {
         {"001/02/2026 03:04:05", earliest, refused},
         {"01/01/10000 00:00:00", earliest, refused},
         {"+1/02/2026 03:04:05", earliest, refused},
-        // A year of fewer than four digits: only the exact read takes it.
-        {"12/27/26 12:00:00", earliest, LocalTime{26, 12, 27, 12, 0, 0.0}},
+        // The year has four digits, as "yyyy" says, leading zeros and all.
+        {"12/27/26 12:00:00", earliest, refused},
+        {"12/27/026 12:00:00", earliest, refused},
+        {"12/27/6 12:00:00", earliest, refused},
         {"12/27/26", earliest, refused},
+        {"12/27/0026 12:00:00", {26, 12, 27, 12, 0, 0.0}, LocalTime{26, 12, 27, 12, 0, 0.0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseDateTimeLenient(c.text), c.lenient) << '"' << c.text << '"';

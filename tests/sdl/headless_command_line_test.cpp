@@ -184,5 +184,11 @@ TEST(ClockText, AcceptsOneDigitFieldsAndRefusesTrailingText) {
     }
 }
 
+TEST(ClockText, TheYearHasFourDigits) {
+    for (const char* shortYear : {"12/27/26 12:00:00", "1/2/027 3:04:05", "1/2/7 3:04:05"})
+        EXPECT_FALSE(ParseClockText(shortYear)) << shortYear;
+    EXPECT_EQ(ParseClockText("12/27/0026 12:00:00"), (LocalTime{26, 12, 27, 12, 0, 0.0}));
+}
+
 }  // namespace
 }  // namespace zk
