@@ -13,6 +13,21 @@
 
 namespace zk {
 
+namespace {
+
+// "text" in quotes. (Built by appending: GCC 12 warns wrongly about `"\"" + std::string(...)`
+// once it is inlined.)
+std::string Quoted(std::string_view text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q += '"';
+    q += text;
+    q += '"';
+    return q;
+}
+
+}  // namespace
+
 SceneText::SceneText(std::string_view text, std::string_view fileName)
     : text_(text), file_(fileName) {
     // Where each line ends, found once: a line number is then a binary search.
@@ -74,8 +89,8 @@ std::string SceneText::Required(const pugi::xml_node& n, const char* attr) const
 double SceneText::NumberOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
     const std::optional<double> v = ParseDecimal(a.as_string());
     if (!v) {
-        Fail(Line(n), "\"" + std::string(a.as_string()) + "\" is not a finite number (attribute " +
-                          a.name() + ")");
+        Fail(Line(n),
+             Quoted(a.as_string()) + " is not a finite number (attribute " + a.name() + ")");
     }
     return *v;
 }
@@ -90,8 +105,7 @@ float SceneText::Float(const pugi::xml_node& n, const pugi::xml_attribute& a,
     if (!a) return fallback;
     const double v = NumberOf(n, a);
     if (std::abs(v) > std::numeric_limits<float>::max()) {
-        Fail(Line(n),
-             "\"" + std::string(a.as_string()) + "\" is out of range (attribute " + a.name() + ")");
+        Fail(Line(n), Quoted(a.as_string()) + " is out of range (attribute " + a.name() + ")");
     }
     return static_cast<float>(v);
 }
@@ -101,14 +115,14 @@ bool SceneText::Flag(const pugi::xml_node& n, const pugi::xml_attribute& a, bool
     const std::string_view s = a.as_string();
     if (s == "true" || s == "1") return true;
     if (s == "false" || s == "0") return false;
-    Fail(Line(n), "\"" + std::string(s) + "\" is not true or false (attribute " + a.name() + ")");
+    Fail(Line(n), Quoted(s) + " is not true or false (attribute " + a.name() + ")");
 }
 
 Color SceneText::ColorOf(const pugi::xml_node& n, const pugi::xml_attribute& a) const {
     Color c;
     if (!ParseColor(a.as_string(), c)) {
-        Fail(Line(n), "\"" + std::string(a.as_string()) +
-                          "\" is not a colour #RRGGBB or #RRGGBBAA (attribute " + a.name() + ")");
+        Fail(Line(n), Quoted(a.as_string()) + " is not a colour #RRGGBB or #RRGGBBAA (attribute " +
+                          a.name() + ")");
     }
     return c;
 }
