@@ -30,6 +30,7 @@ public:
     LoadedScene Read() {
         objectsByName_.reserve(Text().size() / 128);  // about one object per line or two
 
+        CheckCharacters();
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed =
             doc.load_buffer(Text().data(), Text().size(), pugi::parse_default, pugi::encoding_utf8);
@@ -37,6 +38,7 @@ public:
             Fail(LineAt(parsed.offset),
                  std::string("not well-formed XML: ") + parsed.description());
         }
+        CheckReferences();
         const pugi::xml_node root = doc.document_element();
         if (std::strcmp(root.name(), "scene") != 0) {
             Fail(Line(root),

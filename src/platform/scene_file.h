@@ -35,12 +35,13 @@
 // (kStyleAttributes) are kept in SceneObject::style. Every other element reads only the
 // attributes shown above.
 //
-// Errors name the file, the line and the offending name, and stop the load: malformed XML, an
-// unknown element or attribute, a value of the wrong kind (numbers are whole-text finite
-// decimals), two objects or two assets of one kind with the same name, a field bound twice, a
-// reference to something the scene does not declare, a font size outside kMinFontSize to
-// kMaxFontSize, objects nested deeper than kMaxSceneDepth, and a `load` of a scene that
-// `sceneExists` does not know.
+// Errors name the file, the line and the offending name, and stop the load: bytes that are not
+// UTF-8 or a control character, malformed XML, an entity other than the five of XML and
+// character references to XML characters, an unknown element or attribute, a value of the
+// wrong kind (numbers are whole-text finite decimals), two objects or two assets of one kind
+// with the same name, a field bound twice, a reference to something the scene does not
+// declare, a font size outside kMinFontSize to kMaxFontSize, objects nested deeper than
+// kMaxSceneDepth, and a `load` of a scene that `sceneExists` does not know.
 
 #include <functional>
 #include <memory>

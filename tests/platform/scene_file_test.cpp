@@ -154,6 +154,19 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
          "menu.xml:3", "\"B\""},
         {"a font too small", head + "<object name=\"B\" text=\"tiny\" font=\"0\"/></scene>",
          "menu.xml:3", "\"B\""},
+        {"an unknown entity", head + "<object name=\"B\" text=\"&bogus;\"/></scene>", "menu.xml:3",
+         "&bogus;"},
+        {"an ampersand that starts no entity",
+         head + "<object name=\"B\" text=\"fish & chips\"/></scene>", "menu.xml:3", "\"& chips\""},
+        {"a reference to a character XML does not have",
+         head + "<object name=\"B\" text=\"a&#0;b\"/></scene>", "menu.xml:3", "&#0;"},
+        {"a byte that is not UTF-8", head + "<object name=\"B\" text=\"caf\xE9\"/></scene>",
+         "menu.xml:3", "0xE9"},
+        {"a UTF-8 surrogate", head + "<!-- \xED\xA0\x80 -->\n</scene>", "menu.xml:3", "0xED"},
+        {"a UTF-8 sequence cut short", head + "<object name=\"B\" text=\"\xE2\x82\"/></scene>",
+         "menu.xml:3", "0xE2"},
+        {"a control character", head + "<object name=\"B\" text=\"a\x01\"/></scene>", "menu.xml:3",
+         "0x01"},
     };
     const std::function<bool(std::string_view)> scenes = [](std::string_view name) {
         return name == "HowToPlay";
@@ -163,6 +176,15 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
     EXPECT_NO_THROW(
         ParseScene(head + "<button object=\"A\"><load scene=\"HowToPlay\"/></button></scene>",
                    "menu.xml", registry, platform.MakeServices(), scenes));
+    // So does what XML allows as it is.
+    const std::string bounds =
+        head +
+        "<object name=\"C\" text=\"&lt;&amp;&gt;&quot;&apos;&#x2713;&#65; caf\xC3\xA9\"/>\n"
+        "<!-- & --></scene>";
+    const LoadedScene loaded = Parse(bounds);
+    EXPECT_EQ(loaded.scene->FindAny("C")->label->text,
+              "<&>\"'\xE2\x9C\x93"
+              "A caf\xC3\xA9");
 }
 
 TEST_F(SceneFileTest, DeepNestingIsAnErrorAtItsLineNotAStackOverflow) {
