@@ -80,6 +80,17 @@ public:
     }
 
 private:
+    // A duration in game seconds, 0 to kMaxSceneSeconds.
+    double Seconds(const pugi::xml_node& n, const char* attr, double fallback) const {
+        const double v = Number(n, attr, fallback);
+        if (v < 0.0 || v > kMaxSceneSeconds) {
+            Fail(Line(n), "\"" + std::string(n.attribute(attr).as_string()) + "\" seconds (" +
+                              attr + ") is outside 0 to " +
+                              std::to_string(static_cast<int>(kMaxSceneSeconds)));
+        }
+        return v;
+    }
+
     SceneObject& ObjectNamed(const pugi::xml_node& n, const std::string& name) const {
         auto it = objectsByName_.find(name);
         if (it == objectsByName_.end()) Fail(Line(n), "no object named \"" + name + "\"");
@@ -117,6 +128,7 @@ private:
         c->name = Required(n, "name");
         c->frequency = Float(n, "frequency", 880.0f);
         c->seconds = Float(n, "seconds", 0.08f);
+        if (c->seconds < 0.0f) Fail(Line(n), "clip \"" + c->name + "\" has a negative length");
         AddAsset(out_.scene->clips, std::move(c), n, "clip");
     }
 
@@ -265,6 +277,10 @@ private:
     void ReadRectangle(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
         o.localPosition = Vec3{Float(n, at[kX], 0.0f), Float(n, at[kY], 0.0f), 0.0f};
         o.sizeDelta = Vec2{Float(n, at[kW], 100.0f), Float(n, at[kH], 100.0f)};
+        if (o.sizeDelta.x < 0.0f || o.sizeDelta.y < 0.0f) {
+            Fail(o.line, "object \"" + o.name + "\" has a negative " +
+                             (o.sizeDelta.x < 0.0f ? "width" : "height"));
+        }
         o.shown = Flag(n, at[kShown], true);
         if (!at[kCanvas]) return;
         const std::string_view mode = at[kCanvas].as_string();
@@ -326,7 +342,7 @@ private:
         CheckChildren(n, "track");
         auto t = std::make_unique<Timeline>();
         t->name = Required(n, "name");
-        t->duration = Number(n, "duration", 1.0);
+        t->duration = Seconds(n, "duration", 1.0);
         const std::string wrap = n.attribute("wrap").as_string("hold");
         if (wrap == "hold")
             t->wrapMode = Timeline::WrapMode::Hold;
@@ -366,7 +382,7 @@ private:
                 s.object = &ObjectNamed(st, st.attribute("object").as_string());
             s.from = Float(st, "from", 0.0f);
             s.to = Float(st, "to", 1.0f);
-            s.duration = Number(st, "duration", 0.5);
+            s.duration = Seconds(st, "duration", 0.5);
             a->states.push_back(s);
         }
         AddAsset(out_.scene->animators, std::move(a), n, "animator");

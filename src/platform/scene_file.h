@@ -38,10 +38,11 @@
 // Errors name the file, the line and the offending name, and stop the load: bytes that are not
 // UTF-8 or a control character, malformed XML, an entity other than the five of XML and
 // character references to XML characters, an unknown element or attribute, a value of the
-// wrong kind (numbers are whole-text finite decimals), two objects or two assets of one kind
-// with the same name, a field bound twice, a reference to something the scene does not
-// declare, a font size outside kMinFontSize to kMaxFontSize, objects nested deeper than
-// kMaxSceneDepth, and a `load` of a scene that `sceneExists` does not know.
+// wrong kind (numbers are whole-text finite decimals), a negative width, height or clip
+// length, a timeline or animator duration outside 0 to kMaxSceneSeconds, two objects or two
+// assets of one kind with the same name, a field bound twice, a reference to something the
+// scene does not declare, a font size outside kMinFontSize to kMaxFontSize, objects nested
+// deeper than kMaxSceneDepth, and a `load` of a scene that `sceneExists` does not know.
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ struct LoadedScene {
 
 // How deep objects may nest (a root object is at depth 1).
 inline constexpr int kMaxSceneDepth = 64;
+// The longest timeline or animator state, in game seconds.
+inline constexpr double kMaxSceneSeconds = 3600.0;
 
 // Throws SceneError. Without `sceneExists` the scenes named by `load` actions are not checked
 // (text that is not one of the resources).

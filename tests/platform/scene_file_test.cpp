@@ -167,6 +167,20 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
          "menu.xml:3", "0xE2"},
         {"a control character", head + "<object name=\"B\" text=\"a\x01\"/></scene>", "menu.xml:3",
          "0x01"},
+        {"a negative width", head + "<object name=\"B\" w=\"-10\"/></scene>", "menu.xml:3",
+         "negative width"},
+        {"a negative height", head + "<object name=\"B\" h=\"-0.5\"/></scene>", "menu.xml:3",
+         "negative height"},
+        {"a negative clip length", head + "<clip name=\"Click\" seconds=\"-0.05\"/></scene>",
+         "menu.xml:3", "\"Click\""},
+        {"a negative timeline", head + "<timeline name=\"Pop\" duration=\"-1\"/></scene>",
+         "menu.xml:3", "\"-1\""},
+        {"a timeline that never ends", head + "<timeline name=\"Pop\" duration=\"1e30\"/></scene>",
+         "menu.xml:3", "\"1e30\""},
+        {"an animator state of over an hour",
+         head +
+             "<animator name=\"Fade\">\n<state name=\"In\" duration=\"3601\"/></animator></scene>",
+         "menu.xml:4", "\"3601\""},
     };
     const std::function<bool(std::string_view)> scenes = [](std::string_view name) {
         return name == "HowToPlay";
@@ -176,11 +190,13 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
     EXPECT_NO_THROW(
         ParseScene(head + "<button object=\"A\"><load scene=\"HowToPlay\"/></button></scene>",
                    "menu.xml", registry, platform.MakeServices(), scenes));
-    // So does what XML allows as it is.
+    // So do the values at the bounds, and what XML allows as it is.
     const std::string bounds =
         head +
-        "<object name=\"C\" text=\"&lt;&amp;&gt;&quot;&apos;&#x2713;&#65; caf\xC3\xA9\"/>\n"
-        "<!-- & --></scene>";
+        "<object name=\"B\" w=\"0\" h=\"0\"/>\n<object name=\"C\" "
+        "text=\"&lt;&amp;&gt;&quot;&apos;&#x2713;&#65; caf\xC3\xA9\"/>\n"
+        "<!-- & --><clip name=\"Still\" seconds=\"0\"/><timeline name=\"Now\" duration=\"0\"/>\n"
+        "<timeline name=\"Hour\" duration=\"3600\"/></scene>";
     const LoadedScene loaded = Parse(bounds);
     EXPECT_EQ(loaded.scene->FindAny("C")->label->text,
               "<&>\"'\xE2\x9C\x93"
