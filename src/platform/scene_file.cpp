@@ -4,8 +4,10 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/errors.h"
+#include "platform/image_file.h"
 #include "platform/scene_text.h"
 
 namespace zk {
@@ -21,11 +23,8 @@ constexpr std::array<std::string_view, 18> kObjectAttributes{
 class Reader : private SceneText {
 public:
     Reader(std::string_view text, std::string_view fileName, const ComponentRegistry& registry,
-           const Services& services, const std::function<bool(std::string_view)>& sceneExists)
-        : SceneText(text, fileName),
-          registry_(registry),
-          services_(services),
-          sceneExists_(sceneExists) {}
+           const Services& services, const SceneChecks& checks)
+        : SceneText(text, fileName), registry_(registry), services_(services), checks_(checks) {}
 
     LoadedScene Read() {
         objectsByName_.reserve(Text().size() / 128);  // about one object per line or two
@@ -48,6 +47,10 @@ public:
         out_.scene = std::make_unique<Scene>();
         Scene& scene = *out_.scene;
         scene.name = root.attribute("name").as_string();
+        if (!checks_.name.empty() && scene.name != checks_.name) {
+            Fail(Line(root), "the scene is named \"" + scene.name + "\", but its file is \"" +
+                                 std::string(checks_.name) + "\"");
+        }
         scene.file = std::string(File());
 
         // Assets and objects first, so that everything else can refer to them by name.
@@ -296,10 +299,25 @@ private:
     }
 
     // The image part: colour, rounded corners, sprite.
-    void ReadImage(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
+    void ReadImage(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) {
         if (at[kColor]) o.imageColor = ColorOf(n, at[kColor]);
         o.cornerRadius = Float(n, at[kRadius], 0.0f);
         o.sprite = at[kSprite].as_string();
+        if (!o.sprite.empty() && !checks_.imageDir.empty()) CheckSprite(o);
+    }
+
+    // A sprite must be a file the painter can draw; each one is checked once a load.
+    void CheckSprite(const SceneObject& o) {
+        if (drawable_.contains(o.sprite)) return;
+        const std::string what = "image \"" + o.sprite + "\" of object \"" + o.name + "\"";
+        const std::string path = FindImage(checks_.imageDir, o.sprite);
+        if (path.empty()) {
+            Fail(o.line, what + ": no " + o.sprite + ".svg, " + o.sprite + ".png or " + o.sprite +
+                             " in " + checks_.imageDir);
+        }
+        const std::string problem = ImageProblem(path);
+        if (!problem.empty()) Fail(o.line, what + ": " + problem);
+        drawable_.insert(o.sprite);
     }
 
     void ReadLabel(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
@@ -520,7 +538,7 @@ private:
                 CheckAttributes(a, {"scene"});
                 step.kind = ActionStep::Kind::Load;
                 step.target = Required(a, "scene");
-                if (sceneExists_ && !sceneExists_(step.target)) {
+                if (checks_.sceneExists && !checks_.sceneExists(step.target)) {
                     Fail(step.line, "no scene named \"" + step.target + "\" to load");
                 }
             } else {
@@ -556,7 +574,8 @@ private:
 
     const ComponentRegistry& registry_;
     const Services& services_;
-    const std::function<bool(std::string_view)>& sceneExists_;
+    const SceneChecks& checks_;
+    std::unordered_set<std::string> drawable_;                          // sprites found drawable
     std::unordered_map<std::string_view, SceneObject*> objectsByName_;  // views of o.name
     LoadedScene out_;
 };
@@ -565,8 +584,16 @@ private:
 
 LoadedScene ParseScene(std::string_view text, std::string_view fileName,
                        const ComponentRegistry& registry, const Services& services,
+                       const SceneChecks& checks) {
+    return Reader(text, fileName, registry, services, checks).Read();
+}
+
+LoadedScene ParseScene(std::string_view text, std::string_view fileName,
+                       const ComponentRegistry& registry, const Services& services,
                        const std::function<bool(std::string_view)>& sceneExists) {
-    return Reader(text, fileName, registry, services, sceneExists).Read();
+    SceneChecks checks;
+    checks.sceneExists = sceneExists;
+    return ParseScene(text, fileName, registry, services, checks);
 }
 
 }  // namespace zk
