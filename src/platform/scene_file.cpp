@@ -323,6 +323,11 @@ private:
     void ReadLabel(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
         TextPart t;
         t.text = at[kText].as_string();
+        if (t.text.size() > kMaxLabelBytes) {
+            Fail(o.line, "the text of object \"" + o.name + "\" is " +
+                             std::to_string(t.text.size()) + " bytes, more than " +
+                             std::to_string(kMaxLabelBytes));
+        }
         t.fontSize = Float(n, at[kFont], 32.0f);
         if (!(t.fontSize >= kMinFontSize && t.fontSize <= kMaxFontSize)) {
             Fail(o.line, "font size " + std::string(at[kFont].as_string()) + " of object \"" +

@@ -41,9 +41,9 @@
 // wrong kind (numbers are whole-text finite decimals), a negative width, height or clip
 // length, a timeline or animator duration outside 0 to kMaxSceneSeconds, two objects or two
 // assets of one kind with the same name, a field bound twice, a reference to something the
-// scene does not declare, a font size outside kMinFontSize to kMaxFontSize, objects nested
-// deeper than kMaxSceneDepth, and what SceneChecks asks for: the scene's own name, `load` of a
-// known scene, sprites that are images.
+// scene does not declare, a font size outside kMinFontSize to kMaxFontSize, a text longer
+// than kMaxLabelBytes, objects nested deeper than kMaxSceneDepth, and what SceneChecks asks
+// for: the scene's own name, `load` of a known scene, sprites that are images.
 
 #include <functional>
 #include <memory>
@@ -63,6 +63,8 @@ struct LoadedScene {
 
 // How deep objects may nest (a root object is at depth 1).
 inline constexpr int kMaxSceneDepth = 64;
+// The longest text a label may be given in a scene file, in bytes.
+inline constexpr std::size_t kMaxLabelBytes = 64 * 1024;
 // The longest timeline or animator state, in game seconds.
 inline constexpr double kMaxSceneSeconds = 3600.0;
 

@@ -191,6 +191,10 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
          head +
              "<animator name=\"Fade\">\n<state name=\"In\" duration=\"3601\"/></animator></scene>",
          "menu.xml:4", "\"3601\""},
+        {"a label over the bound",
+         head + "<object name=\"B\" text=\"" + std::string(kMaxLabelBytes + 1, 'x') +
+             "\"/></scene>",
+         "menu.xml:3", "\"B\""},
     };
     const std::function<bool(std::string_view)> scenes = [](std::string_view name) {
         return name == "HowToPlay";
@@ -202,9 +206,8 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
                    "menu.xml", registry, platform.MakeServices(), scenes));
     // So do the values at the bounds, and what XML allows as it is.
     const std::string bounds =
-        head +
-        "<object name=\"B\" w=\"0\" h=\"0\"/>\n<object name=\"C\" "
-        "text=\"&lt;&amp;&gt;&quot;&apos;&#x2713;&#65; caf\xC3\xA9\"/>\n"
+        head + "<object name=\"B\" w=\"0\" h=\"0\" text=\"" + std::string(kMaxLabelBytes, 'x') +
+        "\"/>\n<object name=\"C\" text=\"&lt;&amp;&gt;&quot;&apos;&#x2713;&#65; caf\xC3\xA9\"/>\n"
         "<!-- & --><clip name=\"Still\" seconds=\"0\"/><timeline name=\"Now\" duration=\"0\"/>\n"
         "<timeline name=\"Hour\" duration=\"3600\"/></scene>";
     const LoadedScene loaded = Parse(bounds);
