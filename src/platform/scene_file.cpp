@@ -83,17 +83,6 @@ public:
     }
 
 private:
-    // A duration in game seconds, 0 to kMaxSceneSeconds.
-    double Seconds(const pugi::xml_node& n, const char* attr, double fallback) const {
-        const double v = Number(n, attr, fallback);
-        if (v < 0.0 || v > kMaxSceneSeconds) {
-            Fail(Line(n), "\"" + std::string(n.attribute(attr).as_string()) + "\" seconds (" +
-                              attr + ") is outside 0 to " +
-                              std::to_string(static_cast<int>(kMaxSceneSeconds)));
-        }
-        return v;
-    }
-
     SceneObject& ObjectNamed(const pugi::xml_node& n, const std::string& name) const {
         auto it = objectsByName_.find(name);
         if (it == objectsByName_.end()) Fail(Line(n), "no object named \"" + name + "\"");

@@ -16,21 +16,6 @@
 
 namespace zk {
 
-namespace {
-
-// "text" in quotes. (Built by appending: GCC 12 warns wrongly about `"\"" + std::string(...)`
-// once it is inlined.)
-std::string Quoted(std::string_view text) {
-    std::string q;
-    q.reserve(text.size() + 2);
-    q += '"';
-    q += text;
-    q += '"';
-    return q;
-}
-
-}  // namespace
-
 SceneText::SceneText(std::string_view text, std::string_view fileName)
     : text_(text), file_(fileName) {
     // Where each line ends, found once: a line number is then a binary search.
@@ -57,6 +42,17 @@ std::string Hex(unsigned value) {
     std::array<char, 8> out{};
     std::snprintf(out.data(), out.size(), "0x%02X", value);
     return out.data();
+}
+
+// "text" in quotes. (Built by appending: GCC 12 warns wrongly about `"\"" + std::string(...)`
+// once it is inlined.)
+std::string Quoted(std::string_view text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q += '"';
+    q += text;
+    q += '"';
+    return q;
 }
 
 // Past the first `end` at or after `from`; the text's size when there is none.
@@ -269,6 +265,16 @@ float SceneText::Float(const pugi::xml_node& n, const pugi::xml_attribute& a,
         Fail(Line(n), Quoted(a.as_string()) + " is out of range (attribute " + a.name() + ")");
     }
     return static_cast<float>(v);
+}
+
+double SceneText::Seconds(const pugi::xml_node& n, const char* attr, double fallback) const {
+    const double v = Number(n, attr, fallback);
+    if (v < 0.0 || v > kMaxSceneSeconds) {
+        Fail(Line(n), Quoted(n.attribute(attr).as_string()) + " seconds (" + attr +
+                          ") is outside 0 to " +
+                          std::to_string(static_cast<int>(kMaxSceneSeconds)));
+    }
+    return v;
 }
 
 bool SceneText::Flag(const pugi::xml_node& n, const pugi::xml_attribute& a, bool fallback) const {

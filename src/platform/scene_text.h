@@ -53,6 +53,8 @@ public:
     float Float(const pugi::xml_node& n, const char* attr, float fallback) const {
         return Float(n, n.attribute(attr), fallback);
     }
+    // A duration in game seconds, 0 to kMaxSceneSeconds.
+    double Seconds(const pugi::xml_node& n, const char* attr, double fallback) const;
     // true, false, 1 or 0.
     bool Flag(const pugi::xml_node& n, const pugi::xml_attribute& a, bool fallback) const;
     bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
