@@ -86,6 +86,17 @@ void SceneText::CheckCharacters() const {
     const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
     const std::size_t n = text_.size();
     for (std::size_t i = 0; i < n;) {
+        // Eight printable ASCII bytes at a time: no high bit, none below 0x20.
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        constexpr std::uint64_t kSpace = 0x2020202020202020u;
+        if (n - i >= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p + i, 8);
+            if (((w | (((w | kHigh) - kSpace) ^ kHigh)) & kHigh) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned lead = p[i];
         if (lead >= 0x20 && lead < 0x80) {
             ++i;
@@ -119,10 +130,13 @@ void SceneText::CheckCharacters() const {
 void SceneText::CheckReferences() const {
     const std::string_view t = text_;
     std::size_t i = 0;
-    while ((i = t.find_first_of("<&", i)) != std::string_view::npos) {
-        if (t[i] == '&')
-            i = CheckReference(i);
-        else if (t.compare(i, 4, "<!--") == 0)
+    while (i < t.size()) {
+        // Text up to the next markup, then the markup.
+        const std::size_t lt = std::min(t.find('<', i), t.size());
+        CheckReferencesIn(i, lt);
+        i = lt;
+        if (i == t.size()) break;
+        if (t.compare(i, 4, "<!--") == 0)
             i = After(t, i + 4, "-->");
         else if (t.compare(i, 9, "<![CDATA[") == 0)
             i = After(t, i + 9, "]]>");
@@ -160,17 +174,28 @@ std::size_t SceneText::CheckReference(std::size_t at) const {
          "\"&" + std::string(shown) + "\" starts no entity (an '&' is written &amp;)");
 }
 
+// Every '&' from `from` up to `to`. (Searched up to `to` only: a search to the text's end
+// for every value would make a load quadratic.)
+void SceneText::CheckReferencesIn(std::size_t from, std::size_t to) const {
+    const std::string_view part = text_.substr(0, to);
+    for (std::size_t amp = part.find('&', from); amp != std::string_view::npos;
+         amp = part.find('&', amp + 1)) {
+        CheckReference(amp);
+    }
+}
+
 // `at` follows the '<' of a tag; checks its quoted values and returns where the tag ends.
 std::size_t SceneText::CheckTag(std::size_t at) const {
     const std::string_view t = text_;
-    while ((at = t.find_first_of("\"'>", at)) != std::string_view::npos) {
-        if (t[at] == '>') return at + 1;
-        const std::size_t close = t.find(t[at], at + 1);
-        const std::size_t end = close == std::string_view::npos ? t.size() : close;
-        for (std::size_t amp = t.find('&', at + 1); amp < end; amp = t.find('&', amp + 1)) {
-            CheckReference(amp);
+    while (at < t.size()) {
+        const char c = t[at];
+        if (c == '>') return at + 1;
+        if (c != '"' && c != '\'') {
+            ++at;
+            continue;
         }
-        if (close == std::string_view::npos) break;
+        const std::size_t close = std::min(t.find(c, at + 1), t.size());
+        CheckReferencesIn(at + 1, close);
         at = close + 1;
     }
     return t.size();

@@ -67,6 +67,7 @@ public:
 private:
     [[noreturn]] void NotUtf8(std::size_t at) const;
     std::size_t CheckReference(std::size_t at) const;
+    void CheckReferencesIn(std::size_t from, std::size_t to) const;
     std::size_t CheckTag(std::size_t at) const;
     std::size_t SkipDeclaration(std::size_t at) const;
 
