@@ -27,9 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         float sum = 0.0f;
         for (const auto& o : loaded.scene->objects) {
             sum += o->ScreenCenter().x + o->ScreenSize().y;
-            if (o->label && !(o->label->fontSize >= zk::kMinFontSize &&
-                              o->label->fontSize <= zk::kMaxFontSize)) {
-                __builtin_trap();
+            // What the loader promises of every object it lets through.
+            const bool badLabel = o->label && (!(o->label->fontSize >= zk::kMinFontSize &&
+                                                 o->label->fontSize <= zk::kMaxFontSize) ||
+                                               o->label->text.size() > zk::kMaxLabelBytes);
+            if (badLabel || o->sizeDelta.x < 0.0f || o->sizeDelta.y < 0.0f) __builtin_trap();
+        }
+        for (const auto& [name, t] : loaded.scene->timelines) {
+            if (!(t->duration >= 0.0 && t->duration <= zk::kMaxSceneSeconds)) __builtin_trap();
+        }
+        for (const auto& [name, a] : loaded.scene->animators) {
+            for (const auto& st : a->states) {
+                if (!(st.duration >= 0.0 && st.duration <= zk::kMaxSceneSeconds)) __builtin_trap();
             }
         }
         asm volatile("" : : "g"(&sum) : "memory");  // keep the placing from being dropped

@@ -53,7 +53,11 @@ void Engine::LoadSceneNow(std::string_view name) {
         return PlainSceneName(other) &&
                std::filesystem::is_regular_file(sceneDir_ + "/" + std::string(other) + ".xml", ec);
     };
-    Install(ParseScene(text, path, registry_, services_, exists));
+    SceneChecks checks;
+    checks.name = name;
+    checks.sceneExists = exists;
+    checks.imageDir = DefaultResourceDir() + "/images";  // where the painters find sprites
+    Install(ParseScene(text, path, registry_, services_, checks));
 }
 
 void Engine::LoadSceneText(std::string_view text, std::string_view fileName) {

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/errors.h"
+#include "platform/image_file.h"
 #include "platform/scene_text.h"
 
 namespace zk {
@@ -21,15 +23,13 @@ constexpr std::array<std::string_view, 18> kObjectAttributes{
 class Reader : private SceneText {
 public:
     Reader(std::string_view text, std::string_view fileName, const ComponentRegistry& registry,
-           const Services& services, const std::function<bool(std::string_view)>& sceneExists)
-        : SceneText(text, fileName),
-          registry_(registry),
-          services_(services),
-          sceneExists_(sceneExists) {}
+           const Services& services, const SceneChecks& checks)
+        : SceneText(text, fileName), registry_(registry), services_(services), checks_(checks) {}
 
     LoadedScene Read() {
         objectsByName_.reserve(Text().size() / 128);  // about one object per line or two
 
+        CheckCharacters();
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed =
             doc.load_buffer(Text().data(), Text().size(), pugi::parse_default, pugi::encoding_utf8);
@@ -37,6 +37,7 @@ public:
             Fail(LineAt(parsed.offset),
                  std::string("not well-formed XML: ") + parsed.description());
         }
+        CheckReferences();
         const pugi::xml_node root = doc.document_element();
         if (std::strcmp(root.name(), "scene") != 0) {
             Fail(Line(root),
@@ -46,6 +47,10 @@ public:
         out_.scene = std::make_unique<Scene>();
         Scene& scene = *out_.scene;
         scene.name = root.attribute("name").as_string();
+        if (!checks_.name.empty() && scene.name != checks_.name) {
+            Fail(Line(root), "the scene is named \"" + scene.name + "\", but its file is \"" +
+                                 std::string(checks_.name) + "\"");
+        }
         scene.file = std::string(File());
 
         // Assets and objects first, so that everything else can refer to them by name.
@@ -115,6 +120,7 @@ private:
         c->name = Required(n, "name");
         c->frequency = Float(n, "frequency", 880.0f);
         c->seconds = Float(n, "seconds", 0.08f);
+        if (c->seconds < 0.0f) Fail(Line(n), "clip \"" + c->name + "\" has a negative length");
         AddAsset(out_.scene->clips, std::move(c), n, "clip");
     }
 
@@ -263,6 +269,10 @@ private:
     void ReadRectangle(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
         o.localPosition = Vec3{Float(n, at[kX], 0.0f), Float(n, at[kY], 0.0f), 0.0f};
         o.sizeDelta = Vec2{Float(n, at[kW], 100.0f), Float(n, at[kH], 100.0f)};
+        if (o.sizeDelta.x < 0.0f || o.sizeDelta.y < 0.0f) {
+            Fail(o.line, "object \"" + o.name + "\" has a negative " +
+                             (o.sizeDelta.x < 0.0f ? "width" : "height"));
+        }
         o.shown = Flag(n, at[kShown], true);
         if (!at[kCanvas]) return;
         const std::string_view mode = at[kCanvas].as_string();
@@ -278,15 +288,35 @@ private:
     }
 
     // The image part: colour, rounded corners, sprite.
-    void ReadImage(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
+    void ReadImage(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) {
         if (at[kColor]) o.imageColor = ColorOf(n, at[kColor]);
         o.cornerRadius = Float(n, at[kRadius], 0.0f);
         o.sprite = at[kSprite].as_string();
+        if (!o.sprite.empty() && !checks_.imageDir.empty()) CheckSprite(o);
+    }
+
+    // A sprite must be a file the painter can draw; each one is checked once a load.
+    void CheckSprite(const SceneObject& o) {
+        if (drawable_.contains(o.sprite)) return;
+        const std::string what = "image \"" + o.sprite + "\" of object \"" + o.name + "\"";
+        const std::string path = FindImage(checks_.imageDir, o.sprite);
+        if (path.empty()) {
+            Fail(o.line, what + ": no " + o.sprite + ".svg, " + o.sprite + ".png or " + o.sprite +
+                             " in " + checks_.imageDir);
+        }
+        const std::string problem = ImageProblem(path);
+        if (!problem.empty()) Fail(o.line, what + ": " + problem);
+        drawable_.insert(o.sprite);
     }
 
     void ReadLabel(const pugi::xml_node& n, const ObjectSlots& at, SceneObject& o) const {
         TextPart t;
         t.text = at[kText].as_string();
+        if (t.text.size() > kMaxLabelBytes) {
+            Fail(o.line, "the text of object \"" + o.name + "\" is " +
+                             std::to_string(t.text.size()) + " bytes, more than " +
+                             std::to_string(kMaxLabelBytes));
+        }
         t.fontSize = Float(n, at[kFont], 32.0f);
         if (!(t.fontSize >= kMinFontSize && t.fontSize <= kMaxFontSize)) {
             Fail(o.line, "font size " + std::string(at[kFont].as_string()) + " of object \"" +
@@ -324,7 +354,7 @@ private:
         CheckChildren(n, "track");
         auto t = std::make_unique<Timeline>();
         t->name = Required(n, "name");
-        t->duration = Number(n, "duration", 1.0);
+        t->duration = Seconds(n, "duration", 1.0);
         const std::string wrap = n.attribute("wrap").as_string("hold");
         if (wrap == "hold")
             t->wrapMode = Timeline::WrapMode::Hold;
@@ -364,7 +394,7 @@ private:
                 s.object = &ObjectNamed(st, st.attribute("object").as_string());
             s.from = Float(st, "from", 0.0f);
             s.to = Float(st, "to", 1.0f);
-            s.duration = Number(st, "duration", 0.5);
+            s.duration = Seconds(st, "duration", 0.5);
             a->states.push_back(s);
         }
         AddAsset(out_.scene->animators, std::move(a), n, "animator");
@@ -502,7 +532,7 @@ private:
                 CheckAttributes(a, {"scene"});
                 step.kind = ActionStep::Kind::Load;
                 step.target = Required(a, "scene");
-                if (sceneExists_ && !sceneExists_(step.target)) {
+                if (checks_.sceneExists && !checks_.sceneExists(step.target)) {
                     Fail(step.line, "no scene named \"" + step.target + "\" to load");
                 }
             } else {
@@ -538,7 +568,8 @@ private:
 
     const ComponentRegistry& registry_;
     const Services& services_;
-    const std::function<bool(std::string_view)>& sceneExists_;
+    const SceneChecks& checks_;
+    std::unordered_set<std::string> drawable_;                          // sprites found drawable
     std::unordered_map<std::string_view, SceneObject*> objectsByName_;  // views of o.name
     LoadedScene out_;
 };
@@ -547,8 +578,16 @@ private:
 
 LoadedScene ParseScene(std::string_view text, std::string_view fileName,
                        const ComponentRegistry& registry, const Services& services,
+                       const SceneChecks& checks) {
+    return Reader(text, fileName, registry, services, checks).Read();
+}
+
+LoadedScene ParseScene(std::string_view text, std::string_view fileName,
+                       const ComponentRegistry& registry, const Services& services,
                        const std::function<bool(std::string_view)>& sceneExists) {
-    return Reader(text, fileName, registry, services, sceneExists).Read();
+    SceneChecks checks;
+    checks.sceneExists = sceneExists;
+    return ParseScene(text, fileName, registry, services, checks);
 }
 
 }  // namespace zk

@@ -35,15 +35,19 @@
 // (kStyleAttributes) are kept in SceneObject::style. Every other element reads only the
 // attributes shown above.
 //
-// Errors name the file, the line and the offending name, and stop the load: malformed XML, an
-// unknown element or attribute, a value of the wrong kind (numbers are whole-text finite
-// decimals), two objects or two assets of one kind with the same name, a field bound twice, a
-// reference to something the scene does not declare, a font size outside kMinFontSize to
-// kMaxFontSize, objects nested deeper than kMaxSceneDepth, and a `load` of a scene that
-// `sceneExists` does not know.
+// Errors name the file, the line and the offending name, and stop the load: bytes that are not
+// UTF-8 or a control character, malformed XML, an entity other than the five of XML and
+// character references to XML characters, an unknown element or attribute, a value of the
+// wrong kind (numbers are whole-text finite decimals), a negative width, height or clip
+// length, a timeline or animator duration outside 0 to kMaxSceneSeconds, two objects or two
+// assets of one kind with the same name, a field bound twice, a reference to something the
+// scene does not declare, a font size outside kMinFontSize to kMaxFontSize, a text longer
+// than kMaxLabelBytes, objects nested deeper than kMaxSceneDepth, and what SceneChecks asks
+// for: the scene's own name, `load` of a known scene, sprites that are images.
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,9 +63,28 @@ struct LoadedScene {
 
 // How deep objects may nest (a root object is at depth 1).
 inline constexpr int kMaxSceneDepth = 64;
+// The longest text a label may be given in a scene file, in bytes.
+inline constexpr std::size_t kMaxLabelBytes = 64 * 1024;
+// The longest timeline or animator state, in game seconds.
+inline constexpr double kMaxSceneSeconds = 3600.0;
 
-// Throws SceneError. Without `sceneExists` the scenes named by `load` actions are not checked
-// (text that is not one of the resources).
+// What a scene among the resources is checked against besides its own text; text that is not
+// one of them (tests) leaves these empty.
+struct SceneChecks {
+    // The name its <scene> element must carry: the file's. Empty: any.
+    std::string_view name;
+    // Whether a `load` action's scene is there. Empty: not checked.
+    std::function<bool(std::string_view)> sceneExists;
+    // Where the painter finds its sprites: each one named must be a drawable image there
+    // (FindImage, ImageProblem). Empty: not checked.
+    std::string imageDir;
+};
+
+// Throws SceneError.
+LoadedScene ParseScene(std::string_view text, std::string_view fileName,
+                       const ComponentRegistry& registry, const Services& services,
+                       const SceneChecks& checks);
+// Only `load` actions checked, by `sceneExists` when given.
 LoadedScene ParseScene(std::string_view text, std::string_view fileName,
                        const ComponentRegistry& registry, const Services& services,
                        const std::function<bool(std::string_view)>& sceneExists = {});

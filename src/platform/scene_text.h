@@ -25,6 +25,14 @@ public:
     std::string_view File() const { return file_; }
 
     [[noreturn]] void Fail(int line, const std::string& message) const;
+
+    // The whole text is UTF-8 of XML characters (tabs and line breaks, no other control
+    // character).
+    void CheckCharacters() const;
+    // Every '&' in markup and text starts one of XML's five entities or a character reference
+    // to an XML character: the parser would keep any other as it stands. For a text the
+    // parser has read.
+    void CheckReferences() const;
     // The line of a byte offset (1 for the first line), from the newline index.
     int LineAt(std::ptrdiff_t offset) const;
     int Line(const pugi::xml_node& n) const { return LineAt(n.offset_debug()); }
@@ -45,6 +53,8 @@ public:
     float Float(const pugi::xml_node& n, const char* attr, float fallback) const {
         return Float(n, n.attribute(attr), fallback);
     }
+    // A duration in game seconds, 0 to kMaxSceneSeconds.
+    double Seconds(const pugi::xml_node& n, const char* attr, double fallback) const;
     // true, false, 1 or 0.
     bool Flag(const pugi::xml_node& n, const pugi::xml_attribute& a, bool fallback) const;
     bool Flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
@@ -55,6 +65,12 @@ public:
     Color ColorOf(const pugi::xml_node& n, const char* attr) const;
 
 private:
+    [[noreturn]] void NotUtf8(std::size_t at) const;
+    std::size_t CheckReference(std::size_t at) const;
+    void CheckReferencesIn(std::size_t from, std::size_t to) const;
+    std::size_t CheckTag(std::size_t at) const;
+    std::size_t SkipDeclaration(std::size_t at) const;
+
     std::string_view text_;
     std::string_view file_;
     std::vector<std::size_t> newlines_;

@@ -1,5 +1,6 @@
 // Every shipped scene loads under the strict loader, and a scene loaded from the scene folder
-// may load only scenes that are in that folder.
+// carries its file's name, draws images that are there and may load only scenes that are in
+// that folder.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,28 @@ TEST(ShippedScenes, ALoadActionNamesASceneOfTheFolder) {
         }
     }
     EXPECT_EQ(game.scene().name, "First");  // a failed load leaves the scene as it was
+}
+
+TEST(ShippedScenes, ASceneOfTheFolderCarriesItsFileNameAndDrawsItsImages) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "zk-scene-own";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Renamed.xml") << "<scene name=\"First\">\n</scene>\n";
+    std::ofstream(dir / "Unpainted.xml")
+        << "<scene name=\"Unpainted\">\n<object name=\"Icon\" sprite=\"nowhere\"/></scene>\n";
+
+    ComponentRegistry registry;
+    HeadlessPlatform platform;
+    HeadlessGame game(platform, registry, dir.string());
+    const std::pair<const char*, const char*> cases[] = {{"Renamed", "Renamed.xml:1:"},
+                                                         {"Unpainted", "Unpainted.xml:2:"}};
+    for (const auto& [name, where] : cases) {
+        try {
+            game.engine().LoadSceneNow(name);
+            ADD_FAILURE() << name << " loaded";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/errors.h"
 #include "platform/headless/headless.h"
+#include "platform/image_file.h"
+#include "platform/png_encode.h"
 
 namespace zk {
 namespace {
@@ -44,8 +49,13 @@ protected:
     }
     void ExpectRefused(const BadScene& c,
                        const std::function<bool(std::string_view)>& scenes = {}) {
+        SceneChecks checks;
+        checks.sceneExists = scenes;
+        ExpectRefused(c, checks);
+    }
+    void ExpectRefused(const BadScene& c, const SceneChecks& checks) {
         try {
-            ParseScene(c.text, "menu.xml", registry, platform.MakeServices(), scenes);
+            ParseScene(c.text, "menu.xml", registry, platform.MakeServices(), checks);
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const SceneError& e) {
             const std::string m = e.what();
@@ -154,6 +164,37 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
          "menu.xml:3", "\"B\""},
         {"a font too small", head + "<object name=\"B\" text=\"tiny\" font=\"0\"/></scene>",
          "menu.xml:3", "\"B\""},
+        {"an unknown entity", head + "<object name=\"B\" text=\"&bogus;\"/></scene>", "menu.xml:3",
+         "&bogus;"},
+        {"an ampersand that starts no entity",
+         head + "<object name=\"B\" text=\"fish & chips\"/></scene>", "menu.xml:3", "\"& chips\""},
+        {"a reference to a character XML does not have",
+         head + "<object name=\"B\" text=\"a&#0;b\"/></scene>", "menu.xml:3", "&#0;"},
+        {"a byte that is not UTF-8", head + "<object name=\"B\" text=\"caf\xE9\"/></scene>",
+         "menu.xml:3", "0xE9"},
+        {"a UTF-8 surrogate", head + "<!-- \xED\xA0\x80 -->\n</scene>", "menu.xml:3", "0xED"},
+        {"a UTF-8 sequence cut short", head + "<object name=\"B\" text=\"\xE2\x82\"/></scene>",
+         "menu.xml:3", "0xE2"},
+        {"a control character", head + "<object name=\"B\" text=\"a\x01\"/></scene>", "menu.xml:3",
+         "0x01"},
+        {"a negative width", head + "<object name=\"B\" w=\"-10\"/></scene>", "menu.xml:3",
+         "negative width"},
+        {"a negative height", head + "<object name=\"B\" h=\"-0.5\"/></scene>", "menu.xml:3",
+         "negative height"},
+        {"a negative clip length", head + "<clip name=\"Click\" seconds=\"-0.05\"/></scene>",
+         "menu.xml:3", "\"Click\""},
+        {"a negative timeline", head + "<timeline name=\"Pop\" duration=\"-1\"/></scene>",
+         "menu.xml:3", "\"-1\""},
+        {"a timeline that never ends", head + "<timeline name=\"Pop\" duration=\"1e30\"/></scene>",
+         "menu.xml:3", "\"1e30\""},
+        {"an animator state of over an hour",
+         head +
+             "<animator name=\"Fade\">\n<state name=\"In\" duration=\"3601\"/></animator></scene>",
+         "menu.xml:4", "\"3601\""},
+        {"a label over the bound",
+         head + "<object name=\"B\" text=\"" + std::string(kMaxLabelBytes + 1, 'x') +
+             "\"/></scene>",
+         "menu.xml:3", "\"B\""},
     };
     const std::function<bool(std::string_view)> scenes = [](std::string_view name) {
         return name == "HowToPlay";
@@ -163,6 +204,82 @@ TEST_F(SceneFileTest, QuietMistakesStopTheLoadWithFileLineAndName) {
     EXPECT_NO_THROW(
         ParseScene(head + "<button object=\"A\"><load scene=\"HowToPlay\"/></button></scene>",
                    "menu.xml", registry, platform.MakeServices(), scenes));
+    // So do the values at the bounds, and what XML allows as it is.
+    const std::string bounds =
+        head + "<object name=\"B\" w=\"0\" h=\"0\" text=\"" + std::string(kMaxLabelBytes, 'x') +
+        "\"/>\n<object name=\"C\" text=\"&lt;&amp;&gt;&quot;&apos;&#x2713;&#65; caf\xC3\xA9\"/>\n"
+        "<!-- & --><clip name=\"Still\" seconds=\"0\"/><timeline name=\"Now\" duration=\"0\"/>\n"
+        "<timeline name=\"Hour\" duration=\"3600\"/></scene>";
+    const LoadedScene loaded = Parse(bounds);
+    EXPECT_EQ(loaded.scene->FindAny("C")->label->text,
+              "<&>\"'\xE2\x9C\x93"
+              "A caf\xC3\xA9");
+}
+
+// A folder of images as a scene may name them, removed at the end.
+class ImageFolder {
+public:
+    ImageFolder()
+        : dir_(std::filesystem::path(::testing::TempDir()) /
+               ("zk-images-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+        const std::string svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+            "<circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>\n";
+        const std::vector<std::uint8_t> png = Png(16, 16);
+        Write("round.svg", svg);
+        Write("square.png", std::string(png.begin(), png.end()));
+        Write("words.png", "not a picture\n");
+        Write("page.svg", "<html><body>no picture</body></html>\n");
+        Write("cut.png", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2)));
+        Write("torn.svg", svg.substr(0, svg.size() / 2));
+        const std::vector<std::uint8_t> wide = Png(kMaxImageSide + 1, 1);
+        Write("wide.png", std::string(wide.begin(), wide.end()));
+        Write("heavy.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><!-- " +
+                               std::string(kMaxImageBytes, '.') + " --></svg>");
+    }
+    ~ImageFolder() { std::filesystem::remove_all(dir_); }
+    std::string Path() const { return dir_.string(); }
+
+private:
+    static std::vector<std::uint8_t> Png(int w, int h) {
+        Image image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3, 200)};
+        return EncodeScreenPng(image).value();
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SceneFileTest, AResourceSceneCarriesItsFileNameAndDrawableImages) {
+    const ImageFolder images;
+    SceneChecks checks;
+    checks.name = "menu";
+    checks.imageDir = images.Path();
+    const std::string head = "<scene name=\"menu\">\n<object name=\"A\"/>\n";
+    auto sprite = [&](const std::string& name) {
+        return head + "<object name=\"B\" sprite=\"" + name + "\"/></scene>";
+    };
+    const BadScene cases[] = {
+        {"a scene named otherwise", "<scene name=\"Menu\">\n</scene>", "menu.xml:1", "\"Menu\""},
+        {"a scene without its name", "<scene>\n</scene>", "menu.xml:1", "\"menu\""},
+        {"a missing image", sprite("ghost"), "menu.xml:3", "ghost.svg"},
+        {"an image name that leaves the folder", sprite("../images/round"), "menu.xml:3",
+         "\"../images/round\""},
+        {"a PNG that is no picture", sprite("words"), "menu.xml:3", "words.png"},
+        {"an SVG that is no picture", sprite("page"), "menu.xml:3", "page.svg"},
+        {"a truncated PNG", sprite("cut"), "menu.xml:3", "cut.png"},
+        {"a truncated SVG", sprite("torn"), "menu.xml:3", "torn.svg"},
+        {"a PNG wider than a texture", sprite("wide"), "menu.xml:3", "wide.png"},
+        {"an image file over the size", sprite("heavy"), "menu.xml:3", "heavy.svg"},
+    };
+    for (const BadScene& c : cases) ExpectRefused(c, checks);
+    // Sprites that are whole images load, each named as often as the scene likes.
+    EXPECT_NO_THROW(
+        ParseScene(head + "<object name=\"B\" sprite=\"round\"/><object name=\"C\" "
+                          "sprite=\"square\"/><object name=\"D\" sprite=\"round\"/></scene>",
+                   "menu.xml", registry, platform.MakeServices(), checks));
 }
 
 TEST_F(SceneFileTest, DeepNestingIsAnErrorAtItsLineNotAStackOverflow) {
