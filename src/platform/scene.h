@@ -47,7 +47,7 @@ struct StyleAttribute {
     std::string_view choices = {};  // Choice: the allowed values, separated by '|'
 };
 
-inline constexpr std::array<StyleAttribute, 9> kStyleAttributes{{
+inline constexpr std::array<StyleAttribute, 10> kStyleAttributes{{
     {"outline", StyleAttribute::Kind::Color},         // border colour inside the rectangle
     {"outline-width", StyleAttribute::Kind::Number},  // its width, canvas units
     {"shadow", StyleAttribute::Kind::Text},           // "true": a soft drop shadow
@@ -57,6 +57,7 @@ inline constexpr std::array<StyleAttribute, 9> kStyleAttributes{{
     {"opacity", StyleAttribute::Kind::Number},                      // a fixed alpha
     {"face-width", StyleAttribute::Kind::Number},   // a colour box drawn narrower than its
     {"face-height", StyleAttribute::Kind::Number},  // rectangle (a drop box around its face)
+    {"notice-place", StyleAttribute::Kind::Text},   // "true": free space for the notice
 }};
 
 // Whether kStyleAttributes declares that name. (Indexed, not by pointer: GCC's sanitizers

@@ -23,6 +23,8 @@ std::uint64_t OverlaySignature(const Overlays& o) {
     h = h * 31 + static_cast<std::uint64_t>(o.secondsLeft);
     h = h * 31 + (o.banner ? 1 : 0);
     h = h * 31 + std::hash<std::string>{}(o.notice);
+    for (float v : {o.noticePlace.x, o.noticePlace.y, o.noticePlace.w, o.noticePlace.h})
+        h = h * 31 + std::hash<float>{}(v);
     return h;
 }
 

@@ -525,11 +525,38 @@ TextStyle ScenePainter::NoticeStyle() {
 }
 
 ScreenRect ScenePainter::NoticeBox(const Overlays& ov) {
-    const float bottom = ov.banner ? ov.bannerHeight + 24 : 40;
+    const ScreenRect& place = ov.noticePlace;
+    const bool placed = place.w > 0.0f && place.h > 0.0f;
+    const float w = placed ? std::min(kNoticeWidth, place.w) : kNoticeWidth;
     // As tall as its lines need, never less than one comfortable row.
-    const Vec2 text = MeasureText(ov.notice, NoticeStyle(), kNoticeWidth - 2 * kNoticePadding);
-    const float h = std::max(90.0f, text.y + 2 * kNoticePadding);
-    return ScreenRect{(kScreenWidth - kNoticeWidth) / 2, bottom, kNoticeWidth, h};
+    const Vec2 text = MeasureText(ov.notice, NoticeStyle(), w - 2 * kNoticePadding);
+    const float h =
+        std::max(placed ? std::min(90.0f, place.h) : 90.0f, text.y + 2 * kNoticePadding);
+    if (placed) return ScreenRect{place.x + (place.w - w) / 2, place.y + (place.h - h) / 2, w, h};
+    const float bottom = ov.banner ? ov.bannerHeight + 24 : 40;
+    return ScreenRect{(kScreenWidth - w) / 2, bottom, w, h};
+}
+
+ScreenRect ScenePainter::TextBox(const SceneObject& o) {
+    if (!o.label || o.label->text.empty()) return ScreenRect{};
+    SDL_Rect out{};
+    if (PlaceLabel(&o, o.label->text, RectOf(o), LabelStyle(o), UnitOf(o),
+                   StyleNumber(o, "padding", 0.0f), out) == nullptr)
+        return ScreenRect{};
+    const float s = box_.scale;
+    const float w = static_cast<float>(out.w) / s;
+    const float h = static_cast<float>(out.h) / s;
+    const float top = static_cast<float>(out.y - box_.offsetY) / s;
+    return ScreenRect{static_cast<float>(out.x - box_.offsetX) / s, kScreenHeight - top - h, w, h};
+}
+
+ScreenRect NoticePlace(const Scene& scene) {
+    ScreenRect place;
+    for (const auto& o : scene.objects) {
+        const std::string* v = StyleOf(*o, "notice-place");
+        if (v != nullptr && *v == "true" && o->ShownInHierarchy()) place = RectOf(*o);
+    }
+    return place;
 }
 
 void ScenePainter::EvictStale() {

@@ -19,6 +19,8 @@
 //   face-width="72" face-height="72"     the colour box (with its shadow and outline) drawn at
 //                                        this size, centred in a larger rectangle; the text
 //                                        and sprite still use the whole rectangle
+//   notice-place="true"                  draws nothing: the free space where the window's
+//                                        notice goes while the object shows (NoticePlace)
 
 #include <SDL.h>
 
@@ -44,6 +46,8 @@ struct Overlays {
     float bannerHeight = 0.0f;
     std::string notice;
     float noticeAlpha = 1.0f;
+    // Where the scene leaves room for the notice (NoticePlace); none when empty.
+    ScreenRect noticePlace;
 };
 
 // Where logical 720 x 1280 lands in the renderer's output: output = logical * scale + offset
@@ -104,7 +108,11 @@ public:
     // (a label's wrap width is its rectangle's width less twice its padding).
     Vec2 MeasureText(const std::string& text, const TextStyle& style, float wrapWidth);
 
-    // The notice's box and text style: the box grows to hold every line of the notice.
+    // Where the label of a shown object draws its text, in logical pixels; empty without text.
+    ScreenRect TextBox(const SceneObject& o);
+
+    // The notice's box and text style: centred in the notice place, or above the bottom edge
+    // (and the banner) without one; the box grows to hold every line of the notice.
     static constexpr float kNoticeWidth = 600.0f;
     static constexpr float kNoticePadding = 22.0f;
     static TextStyle NoticeStyle();
@@ -174,5 +182,9 @@ private:
 // Sets SDL's hints and initialises the libraries the painter needs (video when asked, fonts,
 // images). Safe to call again. Returns false with the reason in `error`.
 bool InitSdl(bool video, std::string& error);
+
+// The rectangle of the last shown object marked notice-place, in logical pixels; empty when
+// none shows.
+ScreenRect NoticePlace(const Scene& scene);
 
 }  // namespace zk

@@ -443,6 +443,7 @@ void WindowFront::BeforeFrame(float dt) {
 }
 
 void WindowFront::Draw(const Scene& scene) {
+    overlays_.noticePlace = NoticePlace(scene);
     if (!redraw_.Due(FrameSignature(scene, overlays_))) return;
     int w = 0;
     int h = 0;
