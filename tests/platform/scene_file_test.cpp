@@ -5,7 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/errors.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 
 namespace zk {
 namespace {

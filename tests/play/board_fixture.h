@@ -9,7 +9,7 @@
 
 #include "../returning_player.h"
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "record/saved_record.h"
 #include "test_touch_probe.h"
 

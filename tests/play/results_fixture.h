@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "play/test_touch.h"
 #include "test_touch_probe.h"
 

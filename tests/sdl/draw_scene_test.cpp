@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/component.h"
+#include "platform/fakes/fakes.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/software_screen.h"
 

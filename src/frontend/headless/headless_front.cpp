@@ -1,4 +1,4 @@
-#include "platform/sdl/headless_front.h"
+#include "frontend/headless/headless_front.h"
 
 namespace zk {
 

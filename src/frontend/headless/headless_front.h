@@ -12,7 +12,7 @@
 
 #include "platform/component.h"
 #include "platform/engine.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/host.h"
 #include "platform/sdl/ad_overlays.h"
 #include "platform/sdl/desktop_basics.h"

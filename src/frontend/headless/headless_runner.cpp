@@ -1,4 +1,4 @@
-#include "app/headless_runner.h"
+#include "frontend/headless/headless_runner.h"
 
 #include <cmath>
 #include <cstdio>

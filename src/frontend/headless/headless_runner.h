@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/headless_front.h"
+#include "frontend/headless/headless_front.h"
 
 namespace zk {
 

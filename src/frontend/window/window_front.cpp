@@ -1,4 +1,4 @@
-#include "platform/sdl/window_front.h"
+#include "frontend/window/window_front.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

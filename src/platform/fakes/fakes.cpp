@@ -1,4 +1,4 @@
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/fakes/fakes.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
 #include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/local_ads.h"

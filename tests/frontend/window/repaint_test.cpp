@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "frontend/window/window_front.h"
 #include "platform/component.h"
 #include "platform/files.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/scene_painter.h"
-#include "platform/sdl/window_front.h"
 
 namespace zk {
 namespace {

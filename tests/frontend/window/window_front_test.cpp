@@ -1,3 +1,5 @@
+#include "frontend/window/window_front.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -5,11 +7,10 @@
 #include <cstdlib>
 
 #include "app/app_config.h"
-#include "app/headless_runner.h"
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "frontend/headless/headless_runner.h"
+#include "platform/fakes/fakes.h"
 #include "platform/scene_file.h"
-#include "platform/sdl/window_front.h"
 #include "record/saved_record.h"
 
 namespace zk {
