@@ -1,3 +1,5 @@
+#include "frontend/window/repaint.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "frontend/window/window_front.h"
 #include "platform/component.h"
 #include "platform/files.h"
 #include "platform/scene_file.h"

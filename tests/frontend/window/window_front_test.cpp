@@ -9,6 +9,7 @@
 #include "app/app_config.h"
 #include "app/registry.h"
 #include "frontend/headless/headless_runner.h"
+#include "frontend/window/repaint.h"
 #include "platform/fakes/fakes.h"
 #include "platform/scene_file.h"
 #include "record/saved_record.h"
