@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include "frontend/local_services.h"
+#include "frontend/redraw.h"
 #include "frontend/window/repaint.h"
 #include "platform/engine.h"
 #include "platform/errors.h"
@@ -255,14 +257,13 @@ bool WindowFront::Open() {
 // The services, the host and the first scene. False after a message that says why.
 bool WindowFront::Start() {
     sound_ = std::make_unique<MixerSound>(log_);
-    Services s = local_.Shared(setup_);
-    s.clock = &clock_;
-    s.touch = &touch_;
-    s.frameTime = &frameTime_;
-    s.sound = sound_.get();
-    s.screenGrab = &grab_;
-    s.shareSheet = &share_;
-    s.app = &app_;
+    const Services s = local_.With(setup_, DeviceServices{.clock = clock_,
+                                                          .touch = touch_,
+                                                          .frameTime = frameTime_,
+                                                          .sound = *sound_,
+                                                          .screenGrab = grab_,
+                                                          .shareSheet = share_,
+                                                          .app = app_});
     host_ = std::make_unique<Host>(s, local_.events, *this, registry_);
     try {
         host_->GetEngine().LoadSceneNow(setup_.scene);
@@ -328,20 +329,22 @@ void WindowFront::HandleWindow(const SDL_Event& e) {
     touch_.Handle(e);
 }
 
-// While a video covers the screen a press belongs to it (its close button), nothing below
-// it. SDL's synthetic twins of real events are skipped so one tap counts once.
+// A press on a covering video is the video's. SDL's synthetic twins of real presses are left
+// to the touch mapper, which ignores them, so one tap counts once.
 bool WindowFront::VideoTakes(const SDL_Event& e) {
-    if (!local_.videos.Covering()) return false;
     if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
         int ww = 0;
         int wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        local_.videos.HandleTap(touch_.ToLogical(e.tfinger.x * ww, e.tfinger.y * wh));
-    } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
-        local_.videos.HandleTap(
+        return local_.VideoTakes(TouchPhase::Began,
+                                 touch_.ToLogical(e.tfinger.x * ww, e.tfinger.y * wh));
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+        return local_.VideoTakes(
+            TouchPhase::Began,
             touch_.ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
     }
-    return true;
+    return false;
 }
 
 void WindowFront::Handle(const SDL_Event& e) {

@@ -12,8 +12,8 @@
 
 #include <string>
 
+#include "frontend/local_services.h"
 #include "platform/component.h"
-#include "platform/sdl/desktop_basics.h"
 #include "platform/services.h"
 
 namespace zk {
