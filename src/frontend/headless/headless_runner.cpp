@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/errors.h"
@@ -15,7 +16,7 @@ namespace zk {
 
 namespace {
 
-using Words = std::vector<std::string>;
+using Words = HeadlessRunner::Words;
 
 Words Split(const std::string& line) {
     std::istringstream in(line);
@@ -70,62 +71,112 @@ std::optional<TouchPhase> PhaseNamed(const std::string& p) {
     return std::nullopt;
 }
 
-// "" when the line has exactly n words after the command, else the usage answer.
-std::string Usage(const Words& w, std::size_t n, const char* form) {
-    return w.size() == n + 1 ? std::string() : "error: usage: " + std::string(form);
+// The number of arguments a usage form takes (FILE, the rest of the line, counts as one).
+std::size_t ArgumentCount(std::string_view arguments) {
+    std::size_t n = 0;
+    bool inWord = false;
+    for (char c : arguments) {
+        if (c != ' ' && !inWord) ++n;
+        inWord = c != ' ';
+    }
+    return n;
+}
+
+// The rest of the line after its first word, without the blanks around it.
+std::string RestOfLine(const std::string& line) {
+    std::string rest = line;
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest.erase(0, rest.find_first_of(" \t"));
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest.erase(rest.find_last_not_of(" \t\r") + 1);
+    return rest;
 }
 
 }  // namespace
 
+std::span<const HeadlessRunner::ScriptWord> HeadlessRunner::ScriptWords() {
+    static const ScriptWord kWords[] = {
+        {"frames", "N", "run N frames: ok", &HeadlessRunner::FramesWord},
+        {"wait", "SECONDS", "run frames until that much game time has passed: ok",
+         &HeadlessRunner::WaitWord},
+        {"tap", "NAME", "press and release on the object: ok", &HeadlessRunner::TapWord},
+        {"drag", "NAME NAME", "press on one, move, release on the other: ok",
+         &HeadlessRunner::DragWord},
+        {"touch", "began|moved|stationary|ended|cancelled X Y", "one frame with that touch: ok",
+         &HeadlessRunner::TouchWord},
+        {"print", "NAME", "the text of the object's label (newlines as \\n)",
+         &HeadlessRunner::PrintWord},
+        {"shown", "NAME", "whether it is shown in the hierarchy: 1 or 0",
+         &HeadlessRunner::ShownWord},
+        {"where", "NAME", "a shown object's centre and size in the pixels touch takes: X Y W H",
+         &HeadlessRunner::WhereWord},
+        {"screenshot", "FILE", "the last drawn frame as PNG: ok", &HeadlessRunner::ScreenshotWord},
+        {"quit", "", "stop reading: bye", &HeadlessRunner::QuitWord},
+    };
+    return kWords;
+}
+
+std::string HeadlessRunner::ScriptUsage() {
+    constexpr std::size_t kColumn = 22;
+    std::string out =
+        "script lines (a blank line or a # comment answers nothing, a bad line \"error: ...\"):\n";
+    for (const ScriptWord& w : ScriptWords()) {
+        std::string form = std::string("  ") + w.word;
+        if (*w.arguments != '\0') form += std::string(" ") + w.arguments;
+        // A long form gets its explanation on a line of its own.
+        form += form.size() < kColumn ? std::string(kColumn - form.size(), ' ')
+                                      : "\n" + std::string(kColumn, ' ');
+        out += form + w.does + "\n";
+    }
+    return out;
+}
+
 std::string HeadlessRunner::Command(const std::string& line) {
     const Words w = Split(line);
     if (w.empty() || w[0][0] == '#') return std::string();
-    const std::string& cmd = w[0];
-    try {
-        if (cmd == "frames") {
-            if (auto e = Usage(w, 1, "frames N"); !e.empty()) return e;
-            int n = 0;
-            if (!ToCount(w[1], n))
-                return "error: frames needs a whole number, not \"" + w[1] + "\"";
-            Frames(n);
-            return "ok";
+    for (const ScriptWord& word : ScriptWords()) {
+        if (w[0] != word.word) continue;
+        const bool rest = std::string_view(word.arguments) == "FILE";
+        const std::size_t given = rest ? (RestOfLine(line).empty() ? 0 : 1) : w.size() - 1;
+        if (given != ArgumentCount(word.arguments)) {
+            return "error: usage: " + w[0] +
+                   (*word.arguments != '\0' ? std::string(" ") + word.arguments : std::string());
         }
-        if (cmd == "wait") {
-            if (auto e = Usage(w, 1, "wait SECONDS"); !e.empty()) return e;
-            float s = 0;
-            if (!ToFloat(w[1], s) || s < 0 || s > 86400)
-                return "error: wait needs seconds, not \"" + w[1] + "\"";
-            Wait(s);
-            return "ok";
+        try {
+            return (this->*word.run)(w, line);
+        } catch (const MissingReference& e) {
+            return std::string("error: ") + e.what();
         }
-        if (cmd == "tap") {
-            if (auto e = Usage(w, 1, "tap NAME"); !e.empty()) return e;
-            Touch().Tap(w[1]);
-            return "ok";
-        }
-        if (cmd == "drag") {
-            if (auto e = Usage(w, 2, "drag NAME NAME"); !e.empty()) return e;
-            Touch().Drag(w[1], w[2]);
-            return "ok";
-        }
-        if (cmd == "touch") return TouchCommand(w);
-        if (cmd == "print" || cmd == "shown") return Inspect(w);
-        if (cmd == "where") return Where(w);
-        if (cmd == "screenshot") return ScreenshotCommand(line);
-        if (cmd == "quit") {
-            if (auto e = Usage(w, 0, "quit"); !e.empty()) return e;
-            Stop();
-            return "bye";
-        }
-    } catch (const MissingReference& e) {
-        return std::string("error: ") + e.what();
     }
-    return "error: unknown command \"" + cmd + "\"";
+    return "error: unknown command \"" + w[0] + "\"";
 }
 
-std::string HeadlessRunner::TouchCommand(const std::vector<std::string>& w) {
-    if (auto e = Usage(w, 3, "touch began|moved|stationary|ended|cancelled X Y"); !e.empty())
-        return e;
+std::string HeadlessRunner::FramesWord(const Words& w, const std::string&) {
+    int n = 0;
+    if (!ToCount(w[1], n)) return "error: frames needs a whole number, not \"" + w[1] + "\"";
+    Frames(n);
+    return "ok";
+}
+
+std::string HeadlessRunner::WaitWord(const Words& w, const std::string&) {
+    float s = 0;
+    if (!ToFloat(w[1], s) || s < 0 || s > 86400)
+        return "error: wait needs seconds, not \"" + w[1] + "\"";
+    Wait(s);
+    return "ok";
+}
+
+std::string HeadlessRunner::TapWord(const Words& w, const std::string&) {
+    Touch().Tap(w[1]);
+    return "ok";
+}
+
+std::string HeadlessRunner::DragWord(const Words& w, const std::string&) {
+    Touch().Drag(w[1], w[2]);
+    return "ok";
+}
+
+std::string HeadlessRunner::TouchWord(const Words& w, const std::string&) {
     const std::optional<TouchPhase> phase = PhaseNamed(w[1]);
     if (!phase)
         return "error: touch phase must be began, moved, stationary, ended or cancelled, not \"" +
@@ -137,19 +188,22 @@ std::string HeadlessRunner::TouchCommand(const std::vector<std::string>& w) {
     return "ok";
 }
 
-std::string HeadlessRunner::Inspect(const std::vector<std::string>& w) {
-    const bool print = w[0] == "print";
-    if (auto e = Usage(w, 1, print ? "print NAME" : "shown NAME"); !e.empty()) return e;
-    if (!GetEngine().HasScene()) return "error: no scene is loaded";
-    const SceneObject* o = GetEngine().CurrentScene().FindAny(w[1]);
-    if (o == nullptr) return "error: no object named \"" + w[1] + "\"";
-    if (print) return o->label ? OneLine(o->label->text) : std::string();
-    return o->ShownInHierarchy() ? "1" : "0";
+const SceneObject& HeadlessRunner::Object(const std::string& name) {
+    const SceneObject* o = GetEngine().CurrentScene().FindAny(name);
+    if (o == nullptr) throw MissingReference("no object named \"" + name + "\"");
+    return *o;
 }
 
-std::string HeadlessRunner::Where(const std::vector<std::string>& w) {
-    if (auto e = Usage(w, 1, "where NAME"); !e.empty()) return e;
-    if (!GetEngine().HasScene()) return "error: no scene is loaded";
+std::string HeadlessRunner::PrintWord(const Words& w, const std::string&) {
+    const SceneObject& o = Object(w[1]);
+    return o.label ? OneLine(o.label->text) : std::string();
+}
+
+std::string HeadlessRunner::ShownWord(const Words& w, const std::string&) {
+    return Object(w[1]).ShownInHierarchy() ? "1" : "0";
+}
+
+std::string HeadlessRunner::WhereWord(const Words& w, const std::string&) {
     const TouchDriver::Place p = Touch().PlaceOf(w[1]);
     // A hidden object takes no touch, so it has no place to touch.
     if (!p.shown) return "error: \"" + w[1] + "\" is not shown";
@@ -157,16 +211,15 @@ std::string HeadlessRunner::Where(const std::vector<std::string>& w) {
            PixelText(p.size.y);
 }
 
-std::string HeadlessRunner::ScreenshotCommand(const std::string& line) {
-    // The rest of the line is the path, so it may hold blanks.
-    const auto at = line.find("screenshot") + std::string("screenshot").size();
-    std::string path = line.substr(at);
-    path.erase(0, path.find_first_not_of(" \t"));
-    path.erase(path.find_last_not_of(" \t\r") + 1);
-    if (path.empty()) return "error: usage: screenshot FILE";
+std::string HeadlessRunner::ScreenshotWord(const Words&, const std::string& line) {
     std::string error;
-    if (!Screenshot(path, error)) return "error: " + error;
+    if (!Screenshot(RestOfLine(line), error)) return "error: " + error;
     return "ok";
+}
+
+std::string HeadlessRunner::QuitWord(const Words&, const std::string&) {
+    Stop();
+    return "bye";
 }
 
 void HeadlessRunner::RunScript(std::istream& in, std::ostream& out) {

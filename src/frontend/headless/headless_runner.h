@@ -1,22 +1,12 @@
 #pragma once
 
 // The headless game driven by a script, line by line (from a file, or a pipe as the lines
-// arrive); every command answers one line.
-//
-//   frames N            run N frames                          -> ok
-//   wait SECONDS        run frames until that much game time  -> ok
-//   tap NAME            press and release on the object       -> ok
-//   drag NAME NAME      press on one, move, release on other  -> ok
-//   touch PHASE X Y     one frame with that touch             -> ok
-//   print NAME          the text of the object's label        -> the text (newlines as \n)
-//   shown NAME          whether it is shown in the hierarchy  -> 1 or 0
-//   where NAME          a shown object's centre and size, in  -> X Y W H
-//                       the pixels touch takes
-//   screenshot FILE     the last drawn frame as PNG           -> ok
-//   quit                stop reading                          -> bye
-// Blank lines and lines starting with # answer nothing. A bad command answers "error: ...".
+// arrive); every line with a word answers one line. The words are Words(), and ScriptUsage()
+// lists them. Blank lines and lines starting with # answer nothing; a bad line answers
+// "error: ...".
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +16,19 @@ namespace zk {
 
 class HeadlessRunner : public HeadlessFront {
 public:
+    using Words = std::vector<std::string>;
+    // One word of the script. `arguments` is its usage after the word: each blank-separated
+    // part is one argument, except FILE, which is the rest of the line (it may hold blanks).
+    struct ScriptWord {
+        const char* word;
+        const char* arguments;
+        const char* does;  // what it does and answers
+        std::string (HeadlessRunner::*run)(const Words& words, const std::string& line);
+    };
+    static std::span<const ScriptWord> ScriptWords();
+    // The words with their arguments and what they do, a few lines for --help.
+    static std::string ScriptUsage();
+
     HeadlessRunner(const ComponentRegistry& registry, HeadlessSetup setup)
         : HeadlessFront(registry, std::move(setup)) {}
 
@@ -35,10 +38,18 @@ public:
     void RunScript(std::istream& in, std::ostream& out);
 
 private:
-    std::string TouchCommand(const std::vector<std::string>& words);
-    std::string Inspect(const std::vector<std::string>& words);  // print and shown
-    std::string Where(const std::vector<std::string>& words);
-    std::string ScreenshotCommand(const std::string& line);
+    std::string FramesWord(const Words& w, const std::string& line);
+    std::string WaitWord(const Words& w, const std::string& line);
+    std::string TapWord(const Words& w, const std::string& line);
+    std::string DragWord(const Words& w, const std::string& line);
+    std::string TouchWord(const Words& w, const std::string& line);
+    std::string PrintWord(const Words& w, const std::string& line);
+    std::string ShownWord(const Words& w, const std::string& line);
+    std::string WhereWord(const Words& w, const std::string& line);
+    std::string ScreenshotWord(const Words& w, const std::string& line);
+    std::string QuitWord(const Words& w, const std::string& line);
+    // The named object, shown or not; throws MissingReference without a scene or the object.
+    const SceneObject& Object(const std::string& name);
 };
 
 }  // namespace zk
