@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "play/board.h"
 #include "record/saved_record.h"
 

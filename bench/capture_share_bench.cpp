@@ -8,7 +8,7 @@
 
 #include "app/registry.h"
 #include "platform/capture_share.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/png_encode.h"
 #include "platform/sdl/software_screen.h"
 #include "record/saved_record.h"

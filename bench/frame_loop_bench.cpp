@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/registry.h"
+#include "platform/fakes/fakes.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
 #include "platform/scene_file.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "record/saved_record.h"
 
 namespace zk {

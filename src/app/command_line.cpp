@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "frontend/headless/headless_runner.h"
 #include "platform/text_number.h"
 #include "record/date_time_text.h"
 
@@ -26,9 +27,8 @@ std::string Usage() {
            "       zerkamo --headless [those options] [--dt SECONDS] [--clock \"MM/dd/yyyy "
            "HH:mm:ss\"]\n"
            "               [--frames N] [--screenshot FILE] [--script FILE|-]\n"
-           "       zerkamo --version | --help\n"
-           "script commands: frames N, wait SECONDS, tap NAME, drag NAME NAME, touch PHASE X Y,\n"
-           "                 print NAME, shown NAME, where NAME, screenshot FILE, quit\n";
+           "       zerkamo --version | --help\n" +
+           HeadlessRunner::ScriptUsage();
 }
 
 namespace {

@@ -14,12 +14,12 @@
 #include "app/app_config.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
-#include "app/headless_runner.h"
 #include "app/registry.h"
+#include "frontend/headless/headless_runner.h"
+#include "frontend/window/window_front.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/sdl/desktop_basics.h"
-#include "platform/sdl/window_front.h"
 #include "platform/sqlite_settings.h"
 
 #ifndef ZK_VERSION

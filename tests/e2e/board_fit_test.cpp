@@ -11,7 +11,7 @@
 
 #include "../returning_player.h"
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/sdl/software_screen.h"
 #include "play/hint_wordings.h"
 #include "record/saved_record.h"

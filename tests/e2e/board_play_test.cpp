@@ -8,7 +8,7 @@
 #include "../play/board_probe.h"
 #include "../returning_player.h"
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "record/saved_record.h"
 
 namespace zk {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "record/date_time_text.h"
 #include "record/saved_record.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/sdl/software_screen.h"
 #include "record/saved_record.h"
 

@@ -17,7 +17,7 @@
 
 #include "../play/board_probe.h"
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/sdl/software_screen.h"
 #include "record/saved_record.h"
 

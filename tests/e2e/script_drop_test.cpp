@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_runner.h"
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "frontend/headless/headless_runner.h"
+#include "platform/fakes/fakes.h"
 #include "record/saved_record.h"
 
 namespace zk {

@@ -10,8 +10,8 @@
 
 #include "app/registry.h"
 #include "platform/errors.h"
+#include "platform/fakes/fakes.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
 
 namespace zk {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/registry.h"
 #include "platform/errors.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "probes.h"
 
 namespace zk {

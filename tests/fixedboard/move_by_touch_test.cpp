@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "probes.h"
 
 namespace zk {

@@ -9,7 +9,7 @@
 #include "menus/score_disp.h"
 #include "menus/tap_to_continue.h"
 #include "menus/toggle_btn.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "record/date_time_text.h"
 #include "record/saved_record.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 
 namespace zk {
 namespace {

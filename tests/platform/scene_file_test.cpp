@@ -8,7 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/errors.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/image_file.h"
 #include "platform/png_encode.h"
 

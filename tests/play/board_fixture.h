@@ -10,7 +10,7 @@
 #include "../returning_player.h"
 #include "app/registry.h"
 #include "board_probe.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "record/saved_record.h"
 
 namespace zk {

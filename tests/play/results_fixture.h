@@ -9,7 +9,7 @@
 
 #include "board_probe.h"
 #include "platform/engine.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "play/board.h"
 
 namespace zk {

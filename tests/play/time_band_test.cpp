@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/text_number.h"
 #include "play/level_skip.h"
 #include "record/saved_record.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/scene_painter.h"
 #include "platform/sdl/software_screen.h"

@@ -7,8 +7,8 @@
 
 #include "../pixels.h"
 #include "platform/component.h"
+#include "platform/fakes/fakes.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/software_screen.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/sdl/desktop_services.h"
 
 namespace zk {

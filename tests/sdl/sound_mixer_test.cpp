@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/sdl/sound.h"
 
 namespace zk {

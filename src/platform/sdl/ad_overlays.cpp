@@ -28,28 +28,4 @@ std::uint64_t OverlaySignature(const Overlays& o) {
     return h;
 }
 
-std::uint64_t FrameSignature(const Scene& scene, const Overlays& overlays) {
-    return SceneSignature(scene) * 1099511628211ULL ^ OverlaySignature(overlays);
-}
-
-LocalServices::LocalServices(const FrontEndSetup& setup)
-    : random(setup.seed),
-      resources(DefaultResourceDir()),
-      cache(setup.cacheDir.empty() ? DefaultCacheFolder() : setup.cacheDir),
-      videos(events, setup.adsOffline),
-      banners(setup.adsOffline) {}
-
-Services LocalServices::Shared(const FrontEndSetup& setup) {
-    Services s;
-    s.settings = setup.settings;
-    s.log = setup.log;
-    s.config = setup.config;
-    s.random = &random;
-    s.resources = &resources;
-    s.cacheFiles = &cache;
-    s.rewardedVideo = &videos;
-    s.banner = &banners;
-    return s;
-}
-
 }  // namespace zk

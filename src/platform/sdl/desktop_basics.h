@@ -1,9 +1,8 @@
 #pragma once
 
 // Small desktop services both front ends share: the machine's clock, the log in a file (and on
-// stderr when asked), the default places of the record and its log.
+// stderr when asked), the place of the log beside the record.
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -44,17 +43,5 @@ private:
 
 // The log next to the record.
 std::string LogPathFor(const std::string& recordPath);
-
-// What both front ends are started with.
-struct FrontEndSetup {
-    std::uint64_t seed = 1;
-    bool adsOffline = false;
-    std::string cacheDir;
-    std::string version;
-    // Borrowed.
-    StoredSettings* settings = nullptr;
-    DiagnosticLog* log = nullptr;
-    AppConfig* config = nullptr;
-};
 
 }  // namespace zk

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/headless_runner.h"
 #include "app/registry.h"
+#include "frontend/headless/headless_runner.h"
 #include "platform/files.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/errors.h"
+#include "platform/service_parts.h"
 
 namespace zk {
 
@@ -203,23 +204,23 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 Services HeadlessPlatform::MakeServices() {
-    Services s;
-    s.settings = settingsOverride != nullptr ? settingsOverride : &memorySettings;
-    s.clock = &clock;
-    s.random = &random;
-    s.resources = &resources;
-    s.touch = &touch;
-    s.frameTime = &frameTime;
-    s.sound = &sound;
-    s.screenGrab = grabOverride != nullptr ? grabOverride : &blankGrab;
-    s.cacheFiles = &cache;
-    s.shareSheet = &share;
-    s.rewardedVideo = &rewarded;
-    s.banner = &banners;
-    s.app = &app;
-    s.log = &log;
-    s.config = &config;
-    return s;
+    return ServiceParts{
+        .settings = settingsOverride != nullptr ? *settingsOverride : memorySettings,
+        .clock = clock,
+        .random = random,
+        .resources = resources,
+        .touch = touch,
+        .frameTime = frameTime,
+        .sound = sound,
+        .screenGrab = grabOverride != nullptr ? *grabOverride : blankGrab,
+        .cacheFiles = cache,
+        .shareSheet = share,
+        .rewardedVideo = rewarded,
+        .banner = banners,
+        .app = app,
+        .log = log,
+        .config = config}
+        .Build();
 }
 
 HeadlessGame::HeadlessGame(HeadlessPlatform& platform, const ComponentRegistry& registry,

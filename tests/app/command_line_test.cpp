@@ -1,9 +1,10 @@
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-#include "app/command_line.h"
 #include "app/data_folder.h"
 
 namespace zk {

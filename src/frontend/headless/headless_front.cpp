@@ -1,4 +1,4 @@
-#include "platform/sdl/headless_front.h"
+#include "frontend/headless/headless_front.h"
 
 namespace zk {
 
@@ -30,21 +30,16 @@ HeadlessFront::HeadlessFront(const ComponentRegistry& registry, HeadlessSetup se
       share_(setup_.log),
       app_(setup_.log, setup_.version),
       screen_(std::make_unique<SoftwareScreen>()) {
-    Services s = local_.Shared(setup_);
-    s.clock = &clock_;
-    s.touch = &touch_;
-    s.frameTime = &frameTime_;
-    s.sound = &sound_;
-    s.screenGrab = screen_.get();
-    s.shareSheet = &share_;
-    s.app = &app_;
+    const Services s = local_.With(setup_, DeviceServices{.clock = clock_,
+                                                          .touch = touch_,
+                                                          .frameTime = frameTime_,
+                                                          .sound = sound_,
+                                                          .screenGrab = *screen_,
+                                                          .shareSheet = share_,
+                                                          .app = app_});
     host_ = std::make_unique<Host>(s, local_.events, *this, registry, setup_.sceneDir);
     touches_ = std::make_unique<TouchDriver>(*host_, touch_);
-    touches_->takes = [this](TouchPhase phase, Vec2 at) {
-        if (!local_.videos.Covering()) return false;
-        if (phase == TouchPhase::Began) local_.videos.HandleTap(at);
-        return true;
-    };
+    touches_->takes = [this](TouchPhase phase, Vec2 at) { return local_.VideoTakes(phase, at); };
 }
 
 HeadlessFront::~HeadlessFront() = default;

@@ -1,3 +1,5 @@
+#include "frontend/window/repaint.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "platform/scene_file.h"
 #include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/scene_painter.h"
-#include "platform/sdl/window_front.h"
 
 namespace zk {
 namespace {

@@ -1,63 +1,115 @@
+#include "frontend/window/window_front.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <utility>
 
 #include "app/app_config.h"
-#include "app/headless_runner.h"
 #include "app/registry.h"
-#include "platform/headless/headless.h"
+#include "frontend/headless/headless_runner.h"
+#include "frontend/window/repaint.h"
+#include "platform/fakes/fakes.h"
 #include "platform/scene_file.h"
-#include "platform/sdl/window_front.h"
 #include "record/saved_record.h"
 
 namespace zk {
 namespace {
 
+// Time and events of the test's own: a wait moves the clock on at once, by what the loop
+// asked for or up to the next queued event; at `closeAt` the window is closed.
+class FakeWait : public EventWait {
+public:
+    double Now() override { return now; }
+    bool Next(SDL_Event& e, double seconds) override {
+        if (onWait) onWait(seconds);
+        // A loop that never waits would never get there: close it.
+        if (++waits > 100000) now = closeAt;
+        const double next = events.empty() ? closeAt : std::min(closeAt, events.front().at);
+        if (next > now + seconds) {
+            now += seconds;
+            return false;
+        }
+        now = std::max(now, next);
+        if (events.empty() || events.front().at > closeAt) {
+            e.type = SDL_QUIT;
+            return !std::exchange(closed, true);
+        }
+        e = events.front().make();
+        events.pop_front();
+        return true;
+    }
+
+    struct Timed {
+        double at;
+        std::function<SDL_Event()> make;  // made when it is delivered
+    };
+    std::deque<Timed> events;
+    std::function<void(double seconds)> onWait;
+    double now = 0.0;
+    double closeAt = 1.0;
+    bool closed = false;
+    long waits = 0;
+};
+
 // The window front end on SDL's dummy video driver: no display is needed, and the loop, the
 // drawing into the window's renderer and the frame pacing still run.
-TEST(WindowFront, RunsTheTutorialForSomeFramesAndEndsCleanly) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+class WindowRun : public ::testing::Test {
+protected:
+    WindowRun() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RegisterGameComponents(registry);
+        setup.seed = 7;
+        setup.cacheDir = ::testing::TempDir() + "/zk-window-cache";
+        setup.version = "test";
+        setup.settings = &settings;
+        setup.log = &log;
+        setup.config = &config;
+    }
+    void NoFailureLogged() {
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+            EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+        }
+    }
     ComponentRegistry registry;
-    RegisterGameComponents(registry);
     MemorySettings settings;
     MemoryLog log;
     DefaultAppConfig config;
     WindowSetup setup;
-    setup.scene = "HowToPlay";
-    setup.seed = 7;
-    setup.cacheDir = ::testing::TempDir() + "/zk-window-cache";
-    setup.version = "test";
-    setup.settings = &settings;
-    setup.log = &log;
-    setup.config = &config;
-    setup.maxFrames = 20;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunWindow(registry, setup), 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Twenty frames are paced at the display's rate, not run flat out.
-    EXPECT_GT(seconds, 0.15);
-    for (const std::string& line : log.lines) {
-        EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
-    }
+};
+
+// The loop's own clock and SDL's own queue, closed after a third of a second: while the main
+// menu's opening fade runs, frames come at the display's pace, not flat out.
+TEST_F(WindowRun, RunsAtTheDisplaysPaceAndEndsCleanly) {
+    class ClosingWait : public SdlEventWait {
+    public:
+        bool Next(SDL_Event& e, double seconds) override {
+            if (closeAt == 0.0) closeAt = Now() + 0.3;
+            const double left = closeAt - Now();
+            if (left <= 0.0) {
+                e.type = SDL_QUIT;
+                return !std::exchange(closed, true);
+            }
+            return SdlEventWait::Next(e, std::min(seconds, left));
+        }
+        double closeAt = 0.0;
+        bool closed = false;
+    } wait;
+    setup.scene = "GameScreens";
+    WindowFront front(registry, setup, wait);
+    EXPECT_EQ(front.Run(), 0);
+    EXPECT_GE(front.GetEngine().FrameCount(), 2);
+    EXPECT_LE(front.GetEngine().FrameCount(), 0.3 * 60 + 3);
+    NoFailureLogged();
 }
 
-TEST(WindowFront, AnUnknownSceneIsAClearFailure) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ComponentRegistry registry;
-    MemorySettings settings;
-    MemoryLog log;
-    DefaultAppConfig config;
-    WindowSetup setup;
+TEST_F(WindowRun, AnUnknownSceneIsAClearFailure) {
     setup.scene = "NoSuchScene";
-    setup.settings = &settings;
-    setup.log = &log;
-    setup.config = &config;
-    setup.maxFrames = 1;
     EXPECT_EQ(RunWindow(registry, setup), 1);
     EXPECT_EQ(log.Count("cannot load its scene"), 1);
 }
@@ -66,32 +118,22 @@ TEST(WindowFront, AnUnknownSceneIsAClearFailure) {
 // waits for input; the main menu (its sound switch steps) runs its opening fade at the
 // display's pace, then wakes a few times a second. At the display's pace two seconds would
 // be at least 60 frames.
-TEST(WindowFront, SleepsWhileNothingMoves) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ComponentRegistry registry;
-    RegisterGameComponents(registry);
+TEST_F(WindowRun, SleepsWhileNothingMoves) {
     struct Case {
         const char* scene;
         long atMost;
     };
     for (const Case c : {Case{"HowToPlay", 4}, Case{"GameScreens", 36}}) {
-        MemorySettings settings;
-        MemoryLog log;
-        DefaultAppConfig config;
-        WindowSetup setup;
+        FakeWait wait;
+        wait.closeAt = 2.0;
         setup.scene = c.scene;
-        setup.cacheDir = ::testing::TempDir() + "/zk-window-cache";
-        setup.settings = &settings;
-        setup.log = &log;
-        setup.config = &config;
-        setup.maxSeconds = 2.0;
-        long frames = 0;
-        setup.framesRun = &frames;
-        EXPECT_EQ(RunWindow(registry, setup), 0);
-        EXPECT_GE(frames, 1) << c.scene;
-        EXPECT_LE(frames, c.atMost) << c.scene << " ran frames while nothing moved";
+        WindowFront front(registry, setup, wait);
+        EXPECT_EQ(front.Run(), 0);
+        EXPECT_GE(front.GetEngine().FrameCount(), 1) << c.scene;
+        EXPECT_LE(front.GetEngine().FrameCount(), c.atMost)
+            << c.scene << " ran frames while nothing moved";
     }
+    NoFailureLogged();
 }
 
 struct BackdropCase {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "program_path.h"
+#include "../../program_path.h"
 
 extern char** environ;
 

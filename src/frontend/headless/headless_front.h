@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "frontend/local_services.h"
+#include "frontend/redraw.h"
 #include "platform/component.h"
 #include "platform/engine.h"
-#include "platform/headless/headless.h"
+#include "platform/fakes/fakes.h"
 #include "platform/host.h"
-#include "platform/sdl/ad_overlays.h"
-#include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/software_screen.h"
 
 namespace zk {

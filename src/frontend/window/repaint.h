@@ -1,35 +1,18 @@
 #pragma once
 
-// The game in a desktop window: logical 720 x 1280 portrait, letterboxed into a resizable
-// window sized to the display, drawn at the display's pixel density. The loop runs one game
-// frame per display refresh while anything moves or a press is held, redraws only when the
-// picture changes, and otherwise sleeps until something can change: input, a window event, a
-// routine's wait, an ad's load or countdown, a few times a second while a shown component
-// steps every frame (a ticking label). It runs no frames (game time stands still) while the
-// window is minimised or hidden. Where OpenGL is emulated on the CPU the window is drawn by
-// SDL's software renderer into its own pixels instead, and a frame paints and sends only the
+// How the window paints a frame: the scene, its overlays and the letterbox bars in the
+// scene's background colour, and, where the window's pixels keep the frame before, only the
 // rectangle that changed.
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <map>
-#include <string>
 
-#include "platform/component.h"
-#include "platform/sdl/desktop_basics.h"
+#include "platform/scene.h"
 #include "platform/sdl/scene_painter.h"
-#include "platform/services.h"
 
 namespace zk {
-
-// Settings, log and config are required.
-struct WindowSetup : FrontEndSetup {
-    std::string scene;
-    // Tests: stop after this many game frames, or after this many seconds (0: run until
-    // closed); the frames run are stored in `framesRun` when set.
-    long maxFrames = 0;
-    double maxSeconds = 0.0;
-    long* framesRun = nullptr;
-};
 
 // The colour around the game where the window is wider or taller than 720 x 1280: the scene's
 // background (the first shown object that covers the whole screen with a colour, as the theme
@@ -64,9 +47,5 @@ private:
 // than the whole output.
 void PaintFrame(ScenePainter& painter, SDL_Renderer* renderer, const Scene& scene,
                 const Overlays& overlays, const SDL_Rect& area);
-
-// Runs until the window is closed or the game quits. Returns the process exit code; a
-// problem that stops the game is logged and shown in a message box.
-int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup);
 
 }  // namespace zk

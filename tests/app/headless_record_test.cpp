@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "program_path.h"
+#include "../program_path.h"
 
 namespace zk {
 namespace {

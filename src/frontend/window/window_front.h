@@ -1,0 +1,114 @@
+#pragma once
+
+// The game in a desktop window: logical 720 x 1280 portrait, letterboxed into a resizable
+// window sized to the display, drawn at the display's pixel density. The loop runs one game
+// frame per display refresh while anything moves or a press is held, redraws only when the
+// picture changes, and otherwise sleeps until something can change: input, a window event, a
+// routine's wait, an ad's load or countdown, a few times a second while a shown component
+// steps every frame (a ticking label). It runs no frames (game time stands still) while the
+// window is minimised or hidden. Where OpenGL is emulated on the CPU the window is drawn by
+// SDL's software renderer into its own pixels instead, and a frame paints and sends only the
+// rectangle that changed.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/local_services.h"
+#include "frontend/redraw.h"
+#include "frontend/scene_grab.h"
+#include "frontend/window/event_wait.h"
+#include "frontend/window/repaint.h"
+#include "platform/component.h"
+#include "platform/host.h"
+#include "platform/sdl/desktop_basics.h"
+#include "platform/sdl/desktop_services.h"
+#include "platform/sdl/scene_painter.h"
+#include "platform/sdl/sound.h"
+#include "platform/sdl/touch_mapper.h"
+#include "platform/services.h"
+
+namespace zk {
+
+// Settings, log and config are required.
+struct WindowSetup : FrontEndSetup {
+    std::string scene;
+};
+
+// Frame time measured between frames.
+class MeasuredFrameTime : public FrameTime {
+public:
+    float DeltaTime() override { return dt; }
+    float dt = 1.0f / 60.0f;
+};
+
+// What the window plugs into the host (its renderer, the system clock, the mouse and touch
+// screen, the desktop services) and its event loop, which waits and tells time through `wait`.
+class WindowFront : public FrontEnd {
+public:
+    WindowFront(const ComponentRegistry& registry, const WindowSetup& setup, EventWait& wait);
+    ~WindowFront() override;
+    WindowFront(const WindowFront&) = delete;
+    WindowFront& operator=(const WindowFront&) = delete;
+
+    // Until the window is closed or the game quits: the process exit code. A problem that
+    // stops the game is logged and shown in a message box.
+    int Run();
+
+    Engine& GetEngine() { return host_->GetEngine(); }
+    SDL_Window* Window() const { return window_; }
+
+    void BeforeFrame(float dt) override;
+    void Draw(const Scene& scene) override;
+
+private:
+    bool Open();
+    bool Start();
+    void UpdateSizes();
+    void Handle(const SDL_Event& e);
+    void HandleWindow(const SDL_Event& e);
+    bool VideoTakes(const SDL_Event& e);
+    void WaitForEvents();
+    double SecondsToSleep();
+    void FrameIfDue();
+    void RunFrame(double dt, bool withNewTouches);
+    void Lost();
+    void Present();
+
+    const ComponentRegistry& registry_;
+    const WindowSetup& setup_;
+    EventWait& wait_;
+    DiagnosticLog& log_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    double framePeriod_ = 1.0 / 60.0;
+    std::unique_ptr<ScenePainter> painter_;
+    LocalServices local_;
+    SystemClock clock_;
+    MeasuredFrameTime frameTime_;
+    TouchMapper touch_;
+    std::unique_ptr<MixerSound> sound_;
+    SceneGrab grab_;
+    DesktopShareSheet share_;
+    DesktopApp app_;
+    std::unique_ptr<Host> host_;
+    Overlays overlays_;
+    RedrawGate redraw_;
+    // Drawn by SDL's software renderer straight into the window's pixels, which keep the last
+    // frame: a frame paints and sends only what changed.
+    bool direct_ = false;
+    RepaintTracker repaint_;
+    SDL_Rect painted_{0, 0, 0, 0};
+    bool drew_ = false;
+    bool running_ = true;
+    bool paused_ = false;  // minimised or hidden
+    bool woken_ = false;   // input or a window event arrived since the last frame
+    double lastFrame_ = 0.0;
+    double planned_ = 0.0;  // seconds from the last frame to the next, as planned after it
+};
+
+// A window front on SDL's own event queue and the steady clock, run until it ends.
+int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup);
+
+}  // namespace zk
