@@ -270,15 +270,26 @@ void WindowFront::WaitForEvents() {
 }
 
 // How long after this frame the next one is needed: a display frame while anything moves or
-// a press is held (a drag follows the pointer every frame); else until a routine, an ad's
-// load or countdown is due, at most kPollSeconds while a shown component steps every frame
-// or a notice shows; else until input (infinity).
+// a press is held (a drag follows the pointer every frame), or while the window does not show
+// what would be drawn now; else until a routine, an ad's load or countdown is due, at most
+// kPollSeconds while a shown component steps every frame, a notice shows or a helper program
+// may still fail (its notice comes when a frame collects it); else until input (infinity).
 double WindowFront::SecondsToSleep() {
-    if (drew_ || touch_.Active() || touch_.Pressed()) return framePeriod_;
+    if (drew_ || touch_.Active() || touch_.Pressed() || !ShowsCurrentPicture()) return framePeriod_;
     double wait = host_->GetEngine().SecondsUntilBusy(kPollSeconds);
     wait = std::min(wait, local_.videos.SecondsUntilChange());
-    if (!share_.Notice().empty()) wait = std::min(wait, kPollSeconds);
+    if (!share_.Notice().empty() || share_.HelperRunning() || app_.HelperRunning())
+        wait = std::min(wait, kPollSeconds);
     return std::max(wait, framePeriod_);
+}
+
+// Parts of a frame run after its drawing step (the end-of-frame routines, the queued events, a
+// scene load) and the services move between frames: what they changed is drawn by the next
+// frame, before the loop sleeps.
+bool WindowFront::ShowsCurrentPicture() {
+    Engine& engine = host_->GetEngine();
+    return !engine.HasScene() ||
+           redraw_.Shows(FrameSignature(engine.CurrentScene(), local_.Over(&share_)));
 }
 
 void WindowFront::FrameIfDue() {

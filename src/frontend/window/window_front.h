@@ -71,6 +71,7 @@ private:
     bool VideoTakes(const SDL_Event& e);
     void WaitForEvents();
     double SecondsToSleep();
+    bool ShowsCurrentPicture();
     void FrameIfDue();
     void RunFrame(double dt, bool withNewTouches);
     void Lost();

@@ -27,6 +27,8 @@ public:
     // The programs (argv[0]) of collected children that ended with a failure (a status other
     // than 0, or a signal) since the last call.
     virtual std::vector<std::string> TakeFailed() { return {}; }
+    // Children started and not collected yet.
+    virtual std::size_t Running() const { return 0; }
 };
 
 // posix_spawnp; finished children are collected with waitpid(WNOHANG) on each Start and Reap.
@@ -37,7 +39,7 @@ public:
     bool Start(const std::vector<std::string>& argv, std::string& error) override;
     void Reap() override;
     std::vector<std::string> TakeFailed() override;
-    std::size_t Running() const { return children_.size(); }
+    std::size_t Running() const override { return children_.size(); }
 
 private:
     struct Child {
@@ -85,6 +87,8 @@ public:
     DesktopNotice& Notices() { return notice_; }
     // Once per frame, with the real seconds since the previous call.
     void Tick(double realSeconds);
+    // A mail program started by a share has not ended yet: a later Tick may tell of it.
+    bool HelperRunning() const { return launcher_.Running() > 0; }
 
     static std::vector<std::string> MailArguments(const ShareRequest& request);
 
@@ -112,6 +116,8 @@ public:
     bool QuitRequested() const { return quit_; }
     // Once per frame: collects ended xdg-open processes and tells of those that failed.
     void Tick(double realSeconds = 0.0);
+    // An xdg-open has not ended yet: a later Tick may tell of it.
+    bool HelperRunning() const { return launcher_.Running() > 0; }
 
     // An http:// or https:// URL with a host, made only of the characters a URL may carry
     // unescaped (no blanks, no control characters, no quotes), so it can never be read as
