@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -59,8 +61,32 @@ int Stop(const std::string& message, bool window) {
     return 1;
 }
 
+// The script to run: standard input, a file opened here, or none. False with `error` when the
+// file cannot be read (a folder, missing, not readable).
+bool OpenScript(const std::string& name, std::ifstream& file, std::istream*& script,
+                std::string& error) {
+    script = nullptr;
+    if (name.empty()) return true;
+    if (name == "-") {
+        script = &std::cin;
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) {
+        error = "cannot read the script " + name + ": it is a folder";
+        return false;
+    }
+    file.open(name);
+    if (!file) {
+        error = "cannot read the script " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    script = &file;
+    return true;
+}
+
 int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry,
-                zk::HeadlessSetup setup) {
+                zk::HeadlessSetup setup, std::istream* script) {
     zk::HeadlessRunner runner(registry, std::move(setup));
     try {
         runner.LoadScene(cl.scene);
@@ -69,21 +95,22 @@ int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
     }
     // One frame by default, so a script starts on the scene as the window first shows it.
     runner.Frames(cl.frames.value_or(1));
-    if (!cl.script.empty()) {
+    int failed = 0;
+    if (script != nullptr) {
         std::ios::sync_with_stdio(true);
-        if (cl.script == "-") {
-            runner.RunScript(std::cin, std::cout);
-        } else {
-            std::ifstream in(cl.script);
-            if (!in) return Stop("cannot read the script " + cl.script, false);
-            runner.RunScript(in, std::cout);
-        }
+        failed = runner.RunScript(*script, std::cout);
+        if (script->bad()) return Stop("cannot read the script " + cl.script, false);
     }
     if (!cl.screenshot.empty()) {
         std::string error;
         if (!runner.Screenshot(cl.screenshot, error))
             return Stop("cannot write the screenshot: " + error, false);
     }
+    // Each failed line answered its error; the exit tells the caller that some did.
+    if (failed > 0)
+        return Stop(
+            std::to_string(failed) + (failed == 1 ? " script line" : " script lines") + " failed",
+            false);
     return 0;
 }
 
@@ -99,7 +126,7 @@ std::string RecordPath(const zk::CommandLine& cl, TemporaryFolder& scratch, std:
 
 // The front end the command line asks for, on this record, log and config.
 int RunFrontEnd(const zk::CommandLine& cl, zk::StoredSettings& settings, zk::DiagnosticLog& log,
-                zk::AppConfig& config) {
+                zk::AppConfig& config, std::istream* script) {
     zk::ComponentRegistry registry;
     zk::RegisterGameComponents(registry);
 
@@ -119,7 +146,7 @@ int RunFrontEnd(const zk::CommandLine& cl, zk::StoredSettings& settings, zk::Dia
         setup.dt = cl.dt;
         setup.clockStart = cl.clock ? *cl.clock : zk::SystemClock().Now();
         setup.seed = cl.seed.value_or(1);
-        return RunHeadless(cl, registry, std::move(setup));
+        return RunHeadless(cl, registry, std::move(setup), script);
     }
 
     zk::WindowSetup setup;
@@ -155,6 +182,9 @@ int main(int argc, char** argv) {
     }
 
     const bool window = !cl.headless;
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (!OpenScript(cl.script, scriptFile, script, error)) return Stop(error, false);
     TemporaryFolder scratch;
     std::string recordPath = RecordPath(cl, scratch, error);
     if (recordPath.empty()) return Stop(error, window);
@@ -166,5 +196,5 @@ int main(int argc, char** argv) {
         return Stop(std::string("cannot open the saved record: ") + e.what(), window);
     }
 
-    return RunFrontEnd(cl, *settings, log, config);
+    return RunFrontEnd(cl, *settings, log, config, script);
 }
