@@ -19,6 +19,7 @@
 #include "app/registry.h"
 #include "frontend/headless/headless_runner.h"
 #include "frontend/window/window_front.h"
+#include "platform/engine.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/sdl/desktop_basics.h"
@@ -57,7 +58,7 @@ private:
 // A message that stops the program: stderr, and a message box when there is a display.
 int Stop(const std::string& message, bool window) {
     std::fprintf(stderr, "zerkamo: %s\n", message.c_str());
-    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), nullptr);
+    if (window) zk::ShowErrorBox(message);
     return 1;
 }
 
@@ -125,11 +126,9 @@ std::string RecordPath(const zk::CommandLine& cl, TemporaryFolder& scratch, std:
 }
 
 // The front end the command line asks for, on this record, log and config.
-int RunFrontEnd(const zk::CommandLine& cl, zk::StoredSettings& settings, zk::DiagnosticLog& log,
+int RunFrontEnd(const zk::CommandLine& cl, const zk::ComponentRegistry& registry,
+                zk::WindowDisplay& display, zk::StoredSettings& settings, zk::DiagnosticLog& log,
                 zk::AppConfig& config, std::istream* script) {
-    zk::ComponentRegistry registry;
-    zk::RegisterGameComponents(registry);
-
     // What both front ends share; each then adds its own.
     auto common = [&](zk::FrontEndSetup& setup) {
         setup.adsOffline = cl.adsOffline;
@@ -153,7 +152,7 @@ int RunFrontEnd(const zk::CommandLine& cl, zk::StoredSettings& settings, zk::Dia
     common(setup);
     setup.scene = cl.scene;
     setup.seed = cl.seed ? *cl.seed : std::random_device{}();
-    return zk::RunWindow(registry, setup);
+    return zk::RunWindow(registry, setup, display);
 }
 
 }  // namespace
@@ -181,10 +180,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Whatever can stop the start is tried before the record's folder is touched: a start that
+    // fails leaves the player's data as it was.
     const bool window = !cl.headless;
     std::ifstream scriptFile;
     std::istream* script = nullptr;
     if (!OpenScript(cl.script, scriptFile, script, error)) return Stop(error, false);
+    zk::ComponentRegistry registry;
+    zk::RegisterGameComponents(registry);
+    try {
+        zk::Engine::ReadScene(cl.scene, zk::DefaultResourceDir() + "/scenes", registry,
+                              zk::Services{});
+    } catch (const std::exception& e) {
+        return Stop(std::string("cannot load the scene: ") + e.what(), window);
+    }
+    zk::WindowDisplay display;
+    if (window && !display.Open(error)) return Stop(error, window);
     TemporaryFolder scratch;
     std::string recordPath = RecordPath(cl, scratch, error);
     if (recordPath.empty()) return Stop(error, window);
@@ -196,5 +207,5 @@ int main(int argc, char** argv) {
         return Stop(std::string("cannot open the saved record: ") + e.what(), window);
     }
 
-    return RunFrontEnd(cl, *settings, log, config, script);
+    return RunFrontEnd(cl, registry, display, *settings, log, config, script);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -27,12 +28,8 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 
 void Fatal(DiagnosticLog& log, SDL_Window* window, const std::string& message) {
     log.Log(message);
-    // Without a real display (tests on the dummy driver) a box would wait for nobody.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr &&
-        (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
-        return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), window);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    ShowErrorBox(message, window);
 }
 
 // Portrait, as tall as the display allows with some room for the desktop's panels; hidden
@@ -78,9 +75,10 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
 }  // namespace
 
 WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& setup,
-                         EventWait& wait)
+                         WindowDisplay& display, EventWait& wait)
     : registry_(registry),
       setup_(setup),
+      display_(display),
       wait_(wait),
       log_(*setup.log),
       local_(setup),
@@ -97,22 +95,23 @@ WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& s
 WindowFront::~WindowFront() {
     host_.reset();
     painter_.reset();
+}
+
+WindowDisplay::~WindowDisplay() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-// SDL, the window and its renderer. False after a message that says why.
-bool WindowFront::Open() {
-    std::string error;
+bool WindowDisplay::Open(std::string& error) {
     if (!InitSdl(true, error)) {
-        Fatal(log_, nullptr, "Zerkamo cannot start: " + error);
+        error = "cannot start: " + error;
         return false;
     }
     // A software renderer draws into the window's own pixels, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = MakeWindow();
     if (window_ == nullptr) {
-        Fatal(log_, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
+        error = std::string("cannot open its window: ") + SDL_GetError();
         return false;
     }
     renderer_ =
@@ -121,7 +120,7 @@ bool WindowFront::Open() {
         // Emulated GL fills and sends the whole window every frame; SDL's own software
         // renderer paints and sends only what changed, for the same picture.
         if (const std::string soft = SoftwareGlName(renderer_); !soft.empty()) {
-            log_.Log("Drawing in software: OpenGL here is " + soft);
+            note_ = "Drawing in software: OpenGL here is " + soft;
             SDL_DestroyRenderer(renderer_);
             SDL_DestroyWindow(window_);
             renderer_ = nullptr;
@@ -131,7 +130,7 @@ bool WindowFront::Open() {
     if (window_ != nullptr && renderer_ == nullptr)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (window_ == nullptr || renderer_ == nullptr) {
-        Fatal(log_, window_, std::string("Zerkamo cannot draw: ") + SDL_GetError());
+        error = std::string("cannot draw: ") + SDL_GetError();
         return false;
     }
     SDL_RendererInfo info{};
@@ -139,6 +138,22 @@ bool WindowFront::Open() {
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
         framePeriod_ = 1.0 / mode.refresh_rate;
+    return true;
+}
+
+// The display (when it is not open yet) and the painter on it. False after a message that
+// says why.
+bool WindowFront::Open() {
+    std::string error;
+    if (!display_.IsOpen() && !display_.Open(error)) {
+        Fatal(log_, display_.Window(), "Zerkamo " + error);
+        return false;
+    }
+    if (!display_.Note().empty()) log_.Log(display_.Note());
+    window_ = display_.Window();
+    renderer_ = display_.Renderer();
+    direct_ = display_.Direct();
+    framePeriod_ = display_.FramePeriod();
     painter_ = std::make_unique<ScenePainter>(renderer_, DefaultResourceDir() + "/images");
     UpdateSizes();
     return true;
@@ -360,9 +375,19 @@ void WindowFront::Present() {
     SDL_UpdateWindowSurfaceRects(window_, &painted_, 1);
 }
 
-int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
+void ShowErrorBox(const std::string& message, SDL_Window* parent) {
+    // Without a real display (tests on the dummy driver) a box would wait for nobody.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+        return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), parent);
+}
+
+int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup, WindowDisplay& display) {
     SdlEventWait wait;
-    WindowFront front(registry, setup, wait);
+    WindowFront front(registry, setup, display, wait);
     return front.Run();
 }
 

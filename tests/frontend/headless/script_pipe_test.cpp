@@ -137,37 +137,6 @@ TEST_F(ScriptPipe, TheEndOfTheInputEndsTheRun) {
     EXPECT_EQ(Finish(), 0);
 }
 
-// The program run to its end with its standard input empty: its exit status and what it wrote
-// on stderr.
-struct Ended {
-    int status = -1;
-    std::string stderrText;
-};
-
-Ended RunToTheEnd(const std::string& dir, std::vector<std::string> args) {
-    const std::string err = dir + "/stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), ProgramPath());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    Ended ended;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(err);
-    std::getline(in, ended.stderrText, '\0');
-    return ended;
-}
-
 // A script that cannot be read is one line that says so and a failed run, and nothing runs.
 TEST_F(ScriptPipe, AScriptThatCannotBeReadStopsWithOneLine) {
     fs::create_directories(dir_ + "/a folder");
@@ -178,8 +147,8 @@ TEST_F(ScriptPipe, AScriptThatCannotBeReadStopsWithOneLine) {
     for (const Case& c : {Case{dir_ + "/a folder", "it is a folder"},
                           Case{dir_ + "/no such script", "No such file"}}) {
         const Ended ended =
-            RunToTheEnd(dir_, {"--headless", "--record", dir_ + "/record.sqlite", "--script",
-                               c.script, "--screenshot", dir_ + "/shot.png"});
+            RunToTheEnd({program_, "--headless", "--record", dir_ + "/record.sqlite", "--script",
+                         c.script, "--screenshot", dir_ + "/shot.png"});
         EXPECT_NE(ended.status, 0) << c.script;
         EXPECT_EQ(std::count(ended.stderrText.begin(), ended.stderrText.end(), '\n'), 1)
             << ended.stderrText;
@@ -193,8 +162,8 @@ TEST_F(ScriptPipe, AScriptThatCannotBeReadStopsWithOneLine) {
 TEST_F(ScriptPipe, AFailedLineInAScriptFileFailsTheRun) {
     const std::string script = dir_ + "/script.txt";
     std::ofstream(script) << "shown ForwardButton\nprint NoSuchThing\nframes 2\n";
-    const Ended ended = RunToTheEnd(dir_, {"--headless", "--scene", "HowToPlay", "--script", script,
-                                           "--screenshot", dir_ + "/shot.png"});
+    const Ended ended = RunToTheEnd({program_, "--headless", "--scene", "HowToPlay", "--script",
+                                     script, "--screenshot", dir_ + "/shot.png"});
     EXPECT_EQ(ended.status, 1);
     EXPECT_NE(ended.stderrText.find("1 script line failed"), std::string::npos) << ended.stderrText;
     EXPECT_TRUE(fs::exists(dir_ + "/shot.png")) << "the lines after the failure ran";

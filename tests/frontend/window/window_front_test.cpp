@@ -105,7 +105,8 @@ TEST_F(WindowRun, RunsAtTheDisplaysPaceAndEndsCleanly) {
         bool closed = false;
     } wait;
     setup.scene = "GameScreens";
-    WindowFront front(registry, setup, wait);
+    WindowDisplay display;
+    WindowFront front(registry, setup, display, wait);
     EXPECT_EQ(front.Run(), 0);
     EXPECT_GE(front.GetEngine().FrameCount(), 2);
     EXPECT_LE(front.GetEngine().FrameCount(), 0.3 * 60 + 3);
@@ -114,7 +115,8 @@ TEST_F(WindowRun, RunsAtTheDisplaysPaceAndEndsCleanly) {
 
 TEST_F(WindowRun, AnUnknownSceneIsAClearFailure) {
     setup.scene = "NoSuchScene";
-    EXPECT_EQ(RunWindow(registry, setup), 1);
+    WindowDisplay display;
+    EXPECT_EQ(RunWindow(registry, setup, display), 1);
     EXPECT_EQ(log.Count("cannot load its scene"), 1);
 }
 
@@ -131,7 +133,8 @@ TEST_F(WindowRun, SleepsWhileNothingMoves) {
         FakeWait wait;
         wait.closeAt = 2.0;
         setup.scene = c.scene;
-        WindowFront front(registry, setup, wait);
+        WindowDisplay display;
+        WindowFront front(registry, setup, display, wait);
         EXPECT_EQ(front.Run(), 0);
         EXPECT_GE(front.GetEngine().FrameCount(), 1) << c.scene;
         EXPECT_LE(front.GetEngine().FrameCount(), c.atMost)
@@ -197,7 +200,8 @@ TEST_F(WindowRun, DrawsWhatAFrameChangedBeforeItSleeps) {
     setup.adsOffline = true;
     FakeWait wait;
     wait.closeAt = 3.0;
-    WindowFront front(registry, setup, wait);
+    WindowDisplay display;
+    WindowFront front(registry, setup, display, wait);
     wait.events.push_back({1.0, [&] { return Click(front, "TutorialButton", true); }});
     wait.events.push_back({1.05, [&] { return Click(front, "TutorialButton", false); }});
     int sleeps = 0;
