@@ -52,15 +52,19 @@ TEST_P(FailedStart, SaysWhyAndLeavesThePlayersDataAlone) {
         SCOPED_TRACE(std::string(c.what) + (playedBefore ? ", a record there" : ", no record"));
         fs::remove_all(root);
         for (const char* d : {"data", "home", "cache", "tmp"}) fs::create_directories(root / d);
-        const std::vector<std::string> env = {
-            "HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + data.string(),
-            "XDG_CACHE_HOME=" + (root / "cache").string(), "TMPDIR=" + (root / "tmp").string(),
-            "TZ=UTC", "SDL_AUDIODRIVER=dummy", std::string("SDL_VIDEODRIVER=") + c.videoDriver};
+        const std::vector<std::string> env = {"HOME=" + (root / "home").string(),
+                                              "XDG_DATA_HOME=" + data.string(),
+                                              "XDG_CACHE_HOME=" + (root / "cache").string(),
+                                              "TMPDIR=" + (root / "tmp").string(),
+                                              "TZ=UTC",
+                                              "SDL_AUDIODRIVER=dummy",
+                                              std::string("SDL_VIDEODRIVER=") + c.videoDriver};
         if (playedBefore) {
             fs::create_directories(fs::path(record).parent_path());
-            ASSERT_EQ(RunToTheEnd({program, "--headless", "--record", record, "--frames", "2"}, &env)
-                          .status,
-                      0);
+            ASSERT_EQ(
+                RunToTheEnd({program, "--headless", "--record", record, "--frames", "2"}, &env)
+                    .status,
+                0);
         }
         const std::map<std::string, std::string> before = FilesUnder(data);
         std::vector<std::string> args = {program};
