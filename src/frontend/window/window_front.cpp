@@ -82,10 +82,7 @@ WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& s
       wait_(wait),
       log_(*setup.log),
       local_(setup),
-      grab_([this]() -> const Scene* {
-          if (!host_ || !host_->GetEngine().HasScene()) return nullptr;
-          return &host_->GetEngine().CurrentScene();
-      }),
+      grab_(host_),
       share_(log_),
       app_(setup.version, log_) {
     // A link that fails to open is told in the window, where a share's notice shows.

@@ -123,10 +123,10 @@ private:
     MeasuredFrameTime frameTime_;
     TouchMapper touch_;
     std::unique_ptr<MixerSound> sound_;
+    std::unique_ptr<Host> host_;  // made at start, after the services
     SceneGrab grab_;
     DesktopShareSheet share_;
     DesktopApp app_;
-    std::unique_ptr<Host> host_;
     Overlays overlays_;
     RedrawGate redraw_;
     // Drawn by SDL's software renderer straight into the window's pixels, which keep the last
