@@ -127,13 +127,14 @@ std::string RecordPath(const zk::CommandLine& cl, TemporaryFolder& scratch, std:
 
 // The front end the command line asks for, on this record, log and config.
 int RunFrontEnd(const zk::CommandLine& cl, const zk::ComponentRegistry& registry,
-                zk::WindowDisplay& display, zk::StoredSettings& settings, zk::DiagnosticLog& log,
+                zk::WindowDisplay& display, zk::StoredSettings& settings, zk::FileLog& log,
                 zk::AppConfig& config, std::istream* script) {
     // What both front ends share; each then adds its own.
     auto common = [&](zk::FrontEndSetup& setup) {
         setup.adsOffline = cl.adsOffline;
         setup.cacheDir = cl.cache;
         setup.version = ZK_VERSION;
+        setup.logPath = log.Path();
         setup.settings = &settings;
         setup.log = &log;
         setup.config = &config;

@@ -23,6 +23,7 @@ struct FrontEndSetup {
     bool adsOffline = false;
     std::string cacheDir;
     std::string version;
+    std::string logPath;  // the log's file, where helper programs' output goes; empty: nowhere
     // Borrowed.
     StoredSettings* settings = nullptr;
     DiagnosticLog* log = nullptr;

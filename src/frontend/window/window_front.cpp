@@ -83,8 +83,10 @@ WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& s
       log_(*setup.log),
       local_(setup),
       grab_(host_),
-      share_(log_),
-      app_(setup.version, log_) {
+      mailer_(setup.logPath),
+      opener_(setup.logPath),
+      share_(log_, &mailer_),
+      app_(setup.version, log_, &opener_) {
     // A link that fails to open is told in the window, where a share's notice shows.
     app_.ShowNoticesIn(&share_.Notices());
 }

@@ -125,6 +125,8 @@ private:
     std::unique_ptr<MixerSound> sound_;
     std::unique_ptr<Host> host_;  // made at start, after the services
     SceneGrab grab_;
+    SpawnLauncher mailer_;  // xdg-email
+    SpawnLauncher opener_;  // xdg-open
     DesktopShareSheet share_;
     DesktopApp app_;
     Overlays overlays_;

@@ -32,9 +32,14 @@ public:
 };
 
 // posix_spawnp; finished children are collected with waitpid(WNOHANG) on each Start and Reap.
+// What a child prints (stdout and stderr) is appended to `outputPath` (the log), or dropped
+// without one: never the terminal's.
 class SpawnLauncher : public ProcessLauncher {
 public:
+    explicit SpawnLauncher(std::string outputPath = {}) : outputPath_(std::move(outputPath)) {}
     ~SpawnLauncher() override;
+    SpawnLauncher(const SpawnLauncher&) = delete;
+    SpawnLauncher& operator=(const SpawnLauncher&) = delete;
     bool Installed(const std::string& program) override;
     bool Start(const std::vector<std::string>& argv, std::string& error) override;
     void Reap() override;
@@ -46,6 +51,7 @@ private:
         pid_t pid;
         std::string program;
     };
+    std::string outputPath_;
     std::vector<Child> children_;
     std::vector<std::string> failed_;
 };
