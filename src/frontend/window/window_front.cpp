@@ -74,28 +74,6 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
 
 }  // namespace
 
-WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& setup,
-                         WindowDisplay& display, EventWait& wait)
-    : registry_(registry),
-      setup_(setup),
-      display_(display),
-      wait_(wait),
-      log_(*setup.log),
-      local_(setup),
-      grab_(host_),
-      mailer_(setup.logPath),
-      opener_(setup.logPath),
-      share_(log_, &mailer_),
-      app_(setup.version, log_, &opener_) {
-    // A link that fails to open is told in the window, where a share's notice shows.
-    app_.ShowNoticesIn(&share_.Notices());
-}
-
-WindowFront::~WindowFront() {
-    host_.reset();
-    painter_.reset();
-}
-
 WindowDisplay::~WindowDisplay() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -138,6 +116,28 @@ bool WindowDisplay::Open(std::string& error) {
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
         framePeriod_ = 1.0 / mode.refresh_rate;
     return true;
+}
+
+WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& setup,
+                         WindowDisplay& display, EventWait& wait)
+    : registry_(registry),
+      setup_(setup),
+      display_(display),
+      wait_(wait),
+      log_(*setup.log),
+      local_(setup),
+      grab_(host_),
+      mailer_(setup.logPath),
+      opener_(setup.logPath),
+      share_(log_, &mailer_),
+      app_(setup.version, log_, &opener_) {
+    // A link that fails to open is told in the window, where a share's notice shows.
+    app_.ShowNoticesIn(&share_.Notices());
+}
+
+WindowFront::~WindowFront() {
+    host_.reset();
+    painter_.reset();
 }
 
 // The display (when it is not open yet) and the painter on it. False after a message that
