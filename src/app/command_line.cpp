@@ -94,14 +94,14 @@ bool FramesOption(const std::string& v, CommandLine& out, std::string& error) {
     return true;
 }
 
-bool ScreenshotOption(const std::string& v, CommandLine& out, std::string&) {
+bool ScreenshotOption(const std::string& v, CommandLine& out, std::string& error) {
     out.screenshot = v;
-    return true;
+    return !v.empty() || Fail(error, "--screenshot needs a file name");
 }
 
-bool ScriptOption(const std::string& v, CommandLine& out, std::string&) {
+bool ScriptOption(const std::string& v, CommandLine& out, std::string& error) {
     out.script = v;
-    return true;
+    return !v.empty() || Fail(error, "--script needs a file name, or - for standard input");
 }
 
 struct ValueOptionEntry {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "app/registry.h"
 #include "frontend/headless/headless_runner.h"
 #include "frontend/window/window_front.h"
+#include "platform/engine.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/sdl/desktop_basics.h"
@@ -55,12 +58,36 @@ private:
 // A message that stops the program: stderr, and a message box when there is a display.
 int Stop(const std::string& message, bool window) {
     std::fprintf(stderr, "zerkamo: %s\n", message.c_str());
-    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), nullptr);
+    if (window) zk::ShowErrorBox(message);
     return 1;
 }
 
+// The script to run: standard input, a file opened here, or none. False with `error` when the
+// file cannot be read (a folder, missing, not readable).
+bool OpenScript(const std::string& name, std::ifstream& file, std::istream*& script,
+                std::string& error) {
+    script = nullptr;
+    if (name.empty()) return true;
+    if (name == "-") {
+        script = &std::cin;
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) {
+        error = "cannot read the script " + name + ": it is a folder";
+        return false;
+    }
+    file.open(name);
+    if (!file) {
+        error = "cannot read the script " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    script = &file;
+    return true;
+}
+
 int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry,
-                zk::HeadlessSetup setup) {
+                zk::HeadlessSetup setup, std::istream* script) {
     zk::HeadlessRunner runner(registry, std::move(setup));
     try {
         runner.LoadScene(cl.scene);
@@ -69,21 +96,22 @@ int RunHeadless(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
     }
     // One frame by default, so a script starts on the scene as the window first shows it.
     runner.Frames(cl.frames.value_or(1));
-    if (!cl.script.empty()) {
+    int failed = 0;
+    if (script != nullptr) {
         std::ios::sync_with_stdio(true);
-        if (cl.script == "-") {
-            runner.RunScript(std::cin, std::cout);
-        } else {
-            std::ifstream in(cl.script);
-            if (!in) return Stop("cannot read the script " + cl.script, false);
-            runner.RunScript(in, std::cout);
-        }
+        failed = runner.RunScript(*script, std::cout);
+        if (script->bad()) return Stop("cannot read the script " + cl.script, false);
     }
     if (!cl.screenshot.empty()) {
         std::string error;
         if (!runner.Screenshot(cl.screenshot, error))
             return Stop("cannot write the screenshot: " + error, false);
     }
+    // Each failed line answered its error; the exit tells the caller that some did.
+    if (failed > 0)
+        return Stop(
+            std::to_string(failed) + (failed == 1 ? " script line" : " script lines") + " failed",
+            false);
     return 0;
 }
 
@@ -98,16 +126,15 @@ std::string RecordPath(const zk::CommandLine& cl, TemporaryFolder& scratch, std:
 }
 
 // The front end the command line asks for, on this record, log and config.
-int RunFrontEnd(const zk::CommandLine& cl, zk::StoredSettings& settings, zk::DiagnosticLog& log,
-                zk::AppConfig& config) {
-    zk::ComponentRegistry registry;
-    zk::RegisterGameComponents(registry);
-
+int RunFrontEnd(const zk::CommandLine& cl, const zk::ComponentRegistry& registry,
+                zk::WindowDisplay& display, zk::StoredSettings& settings, zk::FileLog& log,
+                zk::AppConfig& config, std::istream* script) {
     // What both front ends share; each then adds its own.
     auto common = [&](zk::FrontEndSetup& setup) {
         setup.adsOffline = cl.adsOffline;
         setup.cacheDir = cl.cache;
         setup.version = ZK_VERSION;
+        setup.logPath = log.Path();
         setup.settings = &settings;
         setup.log = &log;
         setup.config = &config;
@@ -119,14 +146,14 @@ int RunFrontEnd(const zk::CommandLine& cl, zk::StoredSettings& settings, zk::Dia
         setup.dt = cl.dt;
         setup.clockStart = cl.clock ? *cl.clock : zk::SystemClock().Now();
         setup.seed = cl.seed.value_or(1);
-        return RunHeadless(cl, registry, std::move(setup));
+        return RunHeadless(cl, registry, std::move(setup), script);
     }
 
     zk::WindowSetup setup;
     common(setup);
     setup.scene = cl.scene;
     setup.seed = cl.seed ? *cl.seed : std::random_device{}();
-    return zk::RunWindow(registry, setup);
+    return zk::RunWindow(registry, setup, display);
 }
 
 }  // namespace
@@ -154,7 +181,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Whatever can stop the start is tried before the record's folder is touched: a start that
+    // fails leaves the player's data as it was.
     const bool window = !cl.headless;
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (!OpenScript(cl.script, scriptFile, script, error)) return Stop(error, false);
+    zk::ComponentRegistry registry;
+    zk::RegisterGameComponents(registry);
+    try {
+        zk::Engine::ReadScene(cl.scene, zk::DefaultResourceDir() + "/scenes", registry,
+                              zk::Services{});
+    } catch (const std::exception& e) {
+        return Stop(std::string("cannot load the scene: ") + e.what(), window);
+    }
+    zk::WindowDisplay display;
+    if (window && !display.Open(error)) return Stop(error, window);
     TemporaryFolder scratch;
     std::string recordPath = RecordPath(cl, scratch, error);
     if (recordPath.empty()) return Stop(error, window);
@@ -166,5 +208,5 @@ int main(int argc, char** argv) {
         return Stop(std::string("cannot open the saved record: ") + e.what(), window);
     }
 
-    return RunFrontEnd(cl, *settings, log, config);
+    return RunFrontEnd(cl, registry, display, *settings, log, config, script);
 }

@@ -31,8 +31,10 @@ Services LocalServices::With(const FrontEndSetup& setup, const DeviceServices& d
         .Build();
 }
 
-Overlays LocalServices::Over(const DesktopShareSheet* share) const {
-    return OverlaysOf(videos, banners, share);
+Overlays LocalServices::Over(const DesktopShareSheet* share, const Scene& scene) const {
+    Overlays overlays = OverlaysOf(videos, banners, share);
+    overlays.noticePlace = NoticePlace(scene);
+    return overlays;
 }
 
 bool LocalServices::VideoTakes(TouchPhase phase, Vec2 at) {

@@ -23,6 +23,7 @@ struct FrontEndSetup {
     bool adsOffline = false;
     std::string cacheDir;
     std::string version;
+    std::string logPath;  // the log's file, where helper programs' output goes; empty: nowhere
     // Borrowed.
     StoredSettings* settings = nullptr;
     DiagnosticLog* log = nullptr;
@@ -49,7 +50,7 @@ struct LocalServices {
     // services below and the front end's own.
     Services With(const FrontEndSetup& setup, const DeviceServices& device);
     // The overlays over the scene as they stand now; `share` may be null (no notice).
-    Overlays Over(const DesktopShareSheet* share) const;
+    Overlays Over(const DesktopShareSheet* share, const Scene& scene) const;
     // While a video covers the screen every touch belongs to it and none to the game; a press
     // goes to the video (its close button). True when the video took the touch.
     bool VideoTakes(TouchPhase phase, Vec2 at);

@@ -16,9 +16,11 @@ std::uint64_t FrameSignature(const Scene& scene, const Overlays& overlays);
 
 class RedrawGate {
 public:
+    // The screen holds the picture with this signature.
+    bool Shows(std::uint64_t signature) const { return drawn_ && !lost_ && signature == last_; }
     // True when the picture with this signature must be drawn; it is then taken as drawn.
     bool Due(std::uint64_t signature) {
-        if (drawn_ && !lost_ && signature == last_) return false;
+        if (Shows(signature)) return false;
         last_ = signature;
         drawn_ = true;
         lost_ = false;

@@ -5,10 +5,9 @@
 namespace zk {
 
 std::optional<Image> SceneGrab::CaptureFrame() {
-    const Scene* scene = scene_();
-    if (scene == nullptr) return std::nullopt;
+    if (!host_ || !host_->GetEngine().HasScene()) return std::nullopt;
     if (!screen_) screen_ = std::make_unique<SoftwareScreen>();
-    screen_->Draw(*scene);
+    screen_->Draw(host_->GetEngine().CurrentScene());
     return screen_->CaptureFrame();
 }
 

@@ -6,11 +6,11 @@
 // frame reached the screen.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/scene.h"
 #include "platform/sdl/software_screen.h"
 #include "platform/services.h"
@@ -19,15 +19,15 @@ namespace zk {
 
 class SceneGrab : public ScreenGrab {
 public:
-    // `scene` gives the current scene, or null when there is none.
-    explicit SceneGrab(std::function<const Scene*()> scene) : scene_(std::move(scene)) {}
+    // Captures the current scene of the host, once it is made and has one.
+    explicit SceneGrab(const std::unique_ptr<Host>& host) : host_(host) {}
     int ScreenWidth() override { return kScreenWidth; }
     int ScreenHeight() override { return kScreenHeight; }
     std::optional<Image> CaptureFrame() override;
     std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) override;
 
 private:
-    std::function<const Scene*()> scene_;
+    const std::unique_ptr<Host>& host_;
     std::unique_ptr<SoftwareScreen> screen_;
 };
 

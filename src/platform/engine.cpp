@@ -41,23 +41,28 @@ Engine::~Engine() {
 }
 
 void Engine::LoadSceneNow(std::string_view name) {
+    Install(ReadScene(name, sceneDir_, registry_, services_));
+}
+
+LoadedScene Engine::ReadScene(std::string_view name, const std::string& sceneDir,
+                              const ComponentRegistry& registry, const Services& services) {
     if (!PlainSceneName(name))
         throw SceneError("\"" + std::string(name) + "\" is not a scene name");
-    const std::string path = sceneDir_ + "/" + std::string(name) + ".xml";
+    const std::string path = sceneDir + "/" + std::string(name) + ".xml";
     std::string text;
     if (!ReadFile(path, text))
         throw SceneError(path + ": no scene named \"" + std::string(name) + "\"");
     // A scene among the resources may load only scenes that are there too.
-    const auto exists = [this](std::string_view other) {
+    const auto exists = [&sceneDir](std::string_view other) {
         std::error_code ec;
         return PlainSceneName(other) &&
-               std::filesystem::is_regular_file(sceneDir_ + "/" + std::string(other) + ".xml", ec);
+               std::filesystem::is_regular_file(sceneDir + "/" + std::string(other) + ".xml", ec);
     };
     SceneChecks checks;
     checks.name = name;
     checks.sceneExists = exists;
     checks.imageDir = DefaultResourceDir() + "/images";  // where the painters find sprites
-    Install(ParseScene(text, path, registry_, services_, checks));
+    return ParseScene(text, path, registry, services, checks);
 }
 
 void Engine::LoadSceneText(std::string_view text, std::string_view fileName) {

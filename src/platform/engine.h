@@ -49,6 +49,10 @@ public:
 
     // Loads a scene at once, replacing the current one. Throws SceneError.
     void LoadSceneNow(std::string_view name);
+    // Reads the scene NAME of `sceneDir` as LoadSceneNow does, without making it current: its
+    // components are made and bound but not created. Throws SceneError.
+    static LoadedScene ReadScene(std::string_view name, const std::string& sceneDir,
+                                 const ComponentRegistry& registry, const Services& services);
     // Loads a scene from XML text (tests). Throws SceneError.
     void LoadSceneText(std::string_view text, std::string_view fileName);
     // SceneLoader: replaces the scene at the end of the frame.

@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--dt", " 0.1"}, "--dt"},
                       BadCase{{"--record", ""}, "--record needs a file name"},
                       BadCase{{"--cache", ""}, "--cache needs a folder"},
+                      BadCase{{"--headless", "--script", ""}, "--script needs a file name"},
+                      BadCase{{"--headless", "--screenshot", ""}, "--screenshot needs a file"},
                       BadCase{{"--seed", "+4"}, "--seed"},
                       BadCase{{"--headless", "--frames", "100000001"}, "--frames"},
                       BadCase{{"--log-stderr=1"}, "unknown option \"--log-stderr=1\""}),

@@ -72,6 +72,16 @@ TEST_F(FileLogTest, PastTheCapTheFileStartsAnewKeepingOnePrevious) {
     EXPECT_FALSE(std::filesystem::exists(path + ".2"));
 }
 
+// Helper programs append what they print to the log's file: that counts toward the cap too.
+TEST_F(FileLogTest, WhatOthersAppendCountsTowardTheCap) {
+    FileLog log(path, false, 20);
+    log.Log("aaaa");                                          // 5 bytes
+    std::ofstream(path, std::ios::app) << "helper output\n";  // 14 more
+    log.Log("bbbb");                                          // would make 24
+    EXPECT_EQ(Read(path + ".1"), "aaaa\nhelper output\n");
+    EXPECT_EQ(Read(path), "bbbb\n");
+}
+
 TEST_F(FileLogTest, AFileAlreadyAtTheCapIsMovedAsideAtOpen) {
     {
         std::ofstream old(path);

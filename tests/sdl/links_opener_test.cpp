@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -219,6 +223,57 @@ TEST_F(SpawnTest, AChildThatEndsWithAFailureIsReportedOnce) {
     }
     EXPECT_EQ(launcher.TakeFailed(), (std::vector<std::string>{"xdg-open"}));
     EXPECT_TRUE(launcher.TakeFailed().empty());
+}
+
+// What reached this process's stdout and stderr while `run` ran.
+std::string WhatReachesTheTerminal(const std::filesystem::path& scratch,
+                                   const std::function<void()>& run) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int file = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = ::dup(STDOUT_FILENO);
+    const int err = ::dup(STDERR_FILENO);
+    ::dup2(file, STDOUT_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    run();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    ::close(out);
+    ::close(err);
+    std::ifstream in(scratch);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A helper's chatter (xdg-open prints a page of it when no browser takes the link) goes to
+// the log when there is one and nowhere otherwise, never to the player's terminal.
+TEST_F(SpawnTest, WhatAHelperPrintsGoesToTheLogNotTheTerminal) {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\necho \"said on stdout\"\necho \"said on stderr\" >&2\n";
+    script.close();
+    for (const bool withLog : {true, false}) {
+        SCOPED_TRACE(withLog ? "with a log" : "without a log");
+        const std::filesystem::path logFile = dir / "zerkamo.log";
+        std::filesystem::remove(logFile);
+        const std::string terminal = WhatReachesTheTerminal(dir / "terminal.txt", [&] {
+            SpawnLauncher launcher(withLog ? logFile.string() : std::string());
+            std::string error;
+            ASSERT_TRUE(launcher.Start({"xdg-open", "https://example.com"}, error)) << error;
+            for (int i = 0; i < 500 && launcher.Running() > 0; ++i) {
+                launcher.Reap();
+                usleep(10000);
+            }
+        });
+        EXPECT_EQ(terminal, "");
+        std::ifstream in(logFile);
+        std::stringstream logged;
+        logged << in.rdbuf();
+        EXPECT_EQ(logged.str(), withLog ? "said on stdout\nsaid on stderr\n" : "");
+    }
 }
 
 TEST_F(SpawnTest, MissingProgramIsAnErrorNotACrash) {

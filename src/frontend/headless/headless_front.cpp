@@ -29,12 +29,13 @@ HeadlessFront::HeadlessFront(const ComponentRegistry& registry, HeadlessSetup se
       frameTime_(static_cast<float>(setup_.dt)),
       share_(setup_.log),
       app_(setup_.log, setup_.version),
-      screen_(std::make_unique<SoftwareScreen>()) {
+      screen_(std::make_unique<SoftwareScreen>()),
+      grab_(host_) {
     const Services s = local_.With(setup_, DeviceServices{.clock = clock_,
                                                           .touch = touch_,
                                                           .frameTime = frameTime_,
                                                           .sound = sound_,
-                                                          .screenGrab = *screen_,
+                                                          .screenGrab = grab_,
                                                           .shareSheet = share_,
                                                           .app = app_});
     host_ = std::make_unique<Host>(s, local_.events, *this, registry, setup_.sceneDir);
@@ -42,16 +43,20 @@ HeadlessFront::HeadlessFront(const ComponentRegistry& registry, HeadlessSetup se
     touches_->takes = [this](TouchPhase phase, Vec2 at) { return local_.VideoTakes(phase, at); };
 }
 
-HeadlessFront::~HeadlessFront() = default;
+HeadlessFront::~HeadlessFront() {
+    // The game before the services it uses.
+    touches_.reset();
+    host_.reset();
+}
 
 void HeadlessFront::BeforeFrame(float dt) {
     local_.videos.Tick(dt);
-    overlays_ = local_.Over(nullptr);
-    screen_->SetOverlays(overlays_);
     touch_.NextFrame();
 }
 
 void HeadlessFront::Draw(const Scene& scene) {
+    overlays_ = local_.Over(nullptr, scene);
+    screen_->SetOverlays(overlays_);
     // The window's rule: a picture equal to the one drawn last is not drawn again.
     if (redraw_.Due(FrameSignature(scene, overlays_))) screen_->Draw(scene);
 }

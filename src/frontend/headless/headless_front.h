@@ -4,7 +4,8 @@
 // renderer, with a fixed frame time and a clock that advances with the frames. A frame is
 // drawn only when its picture differs from the last one drawn (the window's rule), so a
 // screenshot shows what the window would. The local ads run on game time here; while a video
-// covers the screen a press goes to it (its close button) and not to the game.
+// covers the screen a press goes to it (its close button) and not to the game. A share picture
+// is the game's picture alone, without the ads and notices over it, as in the window.
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "frontend/local_services.h"
 #include "frontend/redraw.h"
+#include "frontend/scene_grab.h"
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/fakes/fakes.h"
@@ -97,9 +99,10 @@ private:
     LoggingShareSheet share_;
     LoggingApp app_;
     std::unique_ptr<SoftwareScreen> screen_;
+    std::unique_ptr<Host> host_;  // made in the constructor's body, after the services
+    SceneGrab grab_;
     RedrawGate redraw_;
     Overlays overlays_;
-    std::unique_ptr<Host> host_;
     std::unique_ptr<TouchDriver> touches_;
     bool stopped_ = false;
 };

@@ -222,14 +222,17 @@ std::string HeadlessRunner::QuitWord(const Words&, const std::string&) {
     return "bye";
 }
 
-void HeadlessRunner::RunScript(std::istream& in, std::ostream& out) {
+int HeadlessRunner::RunScript(std::istream& in, std::ostream& out) {
+    int failed = 0;
     for (std::string line; !QuitRequested() && std::getline(in, line);) {
         const std::string answer = Command(line);
         const Words w = Split(line);
         if (w.empty() || w[0][0] == '#') continue;
+        if (answer.starts_with("error: ")) ++failed;
         out << answer << '\n';
         out.flush();
     }
+    return failed;
 }
 
 }  // namespace zk

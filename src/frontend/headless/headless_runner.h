@@ -35,7 +35,8 @@ public:
     // One script line and its answer ("" for a blank or comment line).
     std::string Command(const std::string& line);
     // Reads commands until quit or the end of the input, answering each on `out` at once.
-    void RunScript(std::istream& in, std::ostream& out);
+    // Returns how many lines answered with an error.
+    int RunScript(std::istream& in, std::ostream& out);
 
 private:
     std::string FramesWord(const Words& w, const std::string& line);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -27,12 +28,8 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 
 void Fatal(DiagnosticLog& log, SDL_Window* window, const std::string& message) {
     log.Log(message);
-    // Without a real display (tests on the dummy driver) a box would wait for nobody.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr &&
-        (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
-        return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), window);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    ShowErrorBox(message, window);
 }
 
 // Portrait, as tall as the display allows with some room for the desktop's panels; hidden
@@ -77,42 +74,21 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
 
 }  // namespace
 
-WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& setup,
-                         EventWait& wait)
-    : registry_(registry),
-      setup_(setup),
-      wait_(wait),
-      log_(*setup.log),
-      local_(setup),
-      grab_([this]() -> const Scene* {
-          if (!host_ || !host_->GetEngine().HasScene()) return nullptr;
-          return &host_->GetEngine().CurrentScene();
-      }),
-      share_(log_),
-      app_(setup.version, log_) {
-    // A link that fails to open is told in the window, where a share's notice shows.
-    app_.ShowNoticesIn(&share_.Notices());
-}
-
-WindowFront::~WindowFront() {
-    host_.reset();
-    painter_.reset();
+WindowDisplay::~WindowDisplay() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-// SDL, the window and its renderer. False after a message that says why.
-bool WindowFront::Open() {
-    std::string error;
+bool WindowDisplay::Open(std::string& error) {
     if (!InitSdl(true, error)) {
-        Fatal(log_, nullptr, "Zerkamo cannot start: " + error);
+        error = "cannot start: " + error;
         return false;
     }
     // A software renderer draws into the window's own pixels, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = MakeWindow();
     if (window_ == nullptr) {
-        Fatal(log_, nullptr, std::string("Zerkamo cannot open its window: ") + SDL_GetError());
+        error = std::string("cannot open its window: ") + SDL_GetError();
         return false;
     }
     renderer_ =
@@ -121,7 +97,7 @@ bool WindowFront::Open() {
         // Emulated GL fills and sends the whole window every frame; SDL's own software
         // renderer paints and sends only what changed, for the same picture.
         if (const std::string soft = SoftwareGlName(renderer_); !soft.empty()) {
-            log_.Log("Drawing in software: OpenGL here is " + soft);
+            note_ = "Drawing in software: OpenGL here is " + soft;
             SDL_DestroyRenderer(renderer_);
             SDL_DestroyWindow(window_);
             renderer_ = nullptr;
@@ -131,7 +107,7 @@ bool WindowFront::Open() {
     if (window_ != nullptr && renderer_ == nullptr)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (window_ == nullptr || renderer_ == nullptr) {
-        Fatal(log_, window_, std::string("Zerkamo cannot draw: ") + SDL_GetError());
+        error = std::string("cannot draw: ") + SDL_GetError();
         return false;
     }
     SDL_RendererInfo info{};
@@ -139,6 +115,44 @@ bool WindowFront::Open() {
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
         framePeriod_ = 1.0 / mode.refresh_rate;
+    return true;
+}
+
+WindowFront::WindowFront(const ComponentRegistry& registry, const WindowSetup& setup,
+                         WindowDisplay& display, EventWait& wait)
+    : registry_(registry),
+      setup_(setup),
+      display_(display),
+      wait_(wait),
+      log_(*setup.log),
+      local_(setup),
+      grab_(host_),
+      mailer_(setup.logPath),
+      opener_(setup.logPath),
+      share_(log_, &mailer_),
+      app_(setup.version, log_, &opener_) {
+    // A link that fails to open is told in the window, where a share's notice shows.
+    app_.ShowNoticesIn(&share_.Notices());
+}
+
+WindowFront::~WindowFront() {
+    host_.reset();
+    painter_.reset();
+}
+
+// The display (when it is not open yet) and the painter on it. False after a message that
+// says why.
+bool WindowFront::Open() {
+    std::string error;
+    if (!display_.IsOpen() && !display_.Open(error)) {
+        Fatal(log_, display_.Window(), "Zerkamo " + error);
+        return false;
+    }
+    if (!display_.Note().empty()) log_.Log(display_.Note());
+    window_ = display_.Window();
+    renderer_ = display_.Renderer();
+    direct_ = display_.Direct();
+    framePeriod_ = display_.FramePeriod();
     painter_ = std::make_unique<ScenePainter>(renderer_, DefaultResourceDir() + "/images");
     UpdateSizes();
     return true;
@@ -270,15 +284,27 @@ void WindowFront::WaitForEvents() {
 }
 
 // How long after this frame the next one is needed: a display frame while anything moves or
-// a press is held (a drag follows the pointer every frame); else until a routine, an ad's
-// load or countdown is due, at most kPollSeconds while a shown component steps every frame
-// or a notice shows; else until input (infinity).
+// a press is held (a drag follows the pointer every frame), or while the window does not show
+// what would be drawn now; else until a routine, an ad's load or countdown is due, at most
+// kPollSeconds while a shown component steps every frame, a notice shows or a helper program
+// may still fail (its notice comes when a frame collects it); else until input (infinity).
 double WindowFront::SecondsToSleep() {
-    if (drew_ || touch_.Active() || touch_.Pressed()) return framePeriod_;
+    if (drew_ || touch_.Active() || touch_.Pressed() || !ShowsCurrentPicture()) return framePeriod_;
     double wait = host_->GetEngine().SecondsUntilBusy(kPollSeconds);
     wait = std::min(wait, local_.videos.SecondsUntilChange());
-    if (!share_.Notice().empty()) wait = std::min(wait, kPollSeconds);
+    if (!share_.Notice().empty() || share_.HelperRunning() || app_.HelperRunning())
+        wait = std::min(wait, kPollSeconds);
     return std::max(wait, framePeriod_);
+}
+
+// Parts of a frame run after its drawing step (the end-of-frame routines, the queued events, a
+// scene load) and the services move between frames: what they changed is drawn by the next
+// frame, before the loop sleeps.
+bool WindowFront::ShowsCurrentPicture() {
+    Engine& engine = host_->GetEngine();
+    return !engine.HasScene() ||
+           redraw_.Shows(FrameSignature(engine.CurrentScene(),
+                                         local_.Over(&share_, engine.CurrentScene())));
 }
 
 void WindowFront::FrameIfDue() {
@@ -318,11 +344,10 @@ void WindowFront::BeforeFrame(float dt) {
     local_.videos.Tick(dt);
     share_.Tick(dt);
     app_.Tick(dt);
-    overlays_ = local_.Over(&share_);
 }
 
 void WindowFront::Draw(const Scene& scene) {
-    overlays_.noticePlace = NoticePlace(scene);
+    overlays_ = local_.Over(&share_, scene);
     if (!redraw_.Due(FrameSignature(scene, overlays_))) return;
     int w = 0;
     int h = 0;
@@ -350,9 +375,19 @@ void WindowFront::Present() {
     SDL_UpdateWindowSurfaceRects(window_, &painted_, 1);
 }
 
-int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup) {
+void ShowErrorBox(const std::string& message, SDL_Window* parent) {
+    // Without a real display (tests on the dummy driver) a box would wait for nobody.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+        return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zerkamo", message.c_str(), parent);
+}
+
+int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup, WindowDisplay& display) {
     SdlEventWait wait;
-    WindowFront front(registry, setup, wait);
+    WindowFront front(registry, setup, display, wait);
     return front.Run();
 }
 

@@ -43,11 +43,43 @@ public:
     float dt = 1.0f / 60.0f;
 };
 
+// The window and its renderer. The program opens it before the record, so that where the
+// game cannot show itself it stops at once and leaves the player's data alone.
+class WindowDisplay {
+public:
+    WindowDisplay() = default;
+    ~WindowDisplay();
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+    // SDL, the window (hidden until the game shows it) and its renderer. False with the reason
+    // in `error`.
+    bool Open(std::string& error);
+    bool IsOpen() const { return renderer_ != nullptr; }
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    // SDL's software renderer draws straight into the window's pixels, which keep the last
+    // frame.
+    bool Direct() const { return direct_; }
+    double FramePeriod() const { return framePeriod_; }
+    // How the window is drawn, for the log; empty when nothing is worth saying.
+    const std::string& Note() const { return note_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool direct_ = false;
+    double framePeriod_ = 1.0 / 60.0;
+    std::string note_;
+};
+
 // What the window plugs into the host (its renderer, the system clock, the mouse and touch
 // screen, the desktop services) and its event loop, which waits and tells time through `wait`.
+// It opens `display` when it is not open yet.
 class WindowFront : public FrontEnd {
 public:
-    WindowFront(const ComponentRegistry& registry, const WindowSetup& setup, EventWait& wait);
+    WindowFront(const ComponentRegistry& registry, const WindowSetup& setup, WindowDisplay& display,
+                EventWait& wait);
     ~WindowFront() override;
     WindowFront(const WindowFront&) = delete;
     WindowFront& operator=(const WindowFront&) = delete;
@@ -71,6 +103,7 @@ private:
     bool VideoTakes(const SDL_Event& e);
     void WaitForEvents();
     double SecondsToSleep();
+    bool ShowsCurrentPicture();
     void FrameIfDue();
     void RunFrame(double dt, bool withNewTouches);
     void Lost();
@@ -78,6 +111,7 @@ private:
 
     const ComponentRegistry& registry_;
     const WindowSetup& setup_;
+    WindowDisplay& display_;
     EventWait& wait_;
     DiagnosticLog& log_;
     SDL_Window* window_ = nullptr;
@@ -89,10 +123,12 @@ private:
     MeasuredFrameTime frameTime_;
     TouchMapper touch_;
     std::unique_ptr<MixerSound> sound_;
+    std::unique_ptr<Host> host_;  // made at start, after the services
     SceneGrab grab_;
+    SpawnLauncher mailer_;  // xdg-email
+    SpawnLauncher opener_;  // xdg-open
     DesktopShareSheet share_;
     DesktopApp app_;
-    std::unique_ptr<Host> host_;
     Overlays overlays_;
     RedrawGate redraw_;
     // Drawn by SDL's software renderer straight into the window's pixels, which keep the last
@@ -108,7 +144,10 @@ private:
     double planned_ = 0.0;  // seconds from the last frame to the next, as planned after it
 };
 
+// A message box telling of a problem that stops the game, where there is a display to show it.
+void ShowErrorBox(const std::string& message, SDL_Window* parent = nullptr);
+
 // A window front on SDL's own event queue and the steady clock, run until it ends.
-int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup);
+int RunWindow(const ComponentRegistry& registry, const WindowSetup& setup, WindowDisplay& display);
 
 }  // namespace zk

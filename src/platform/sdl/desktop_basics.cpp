@@ -1,6 +1,7 @@
 #include "platform/sdl/desktop_basics.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +49,9 @@ void FileLog::Log(std::string_view line) {
     if (toStderr_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     if (file_ == nullptr) return;
     const long bytes = static_cast<long>(line.size()) + 1;
+    // Helper programs append what they print to the file too: its size is what counts.
+    struct stat st {};
+    if (fstat(fileno(file_), &st) == 0) size_ = static_cast<long>(st.st_size);
     if (size_ > 0 && size_ + bytes > maxBytes_) {
         StartAnew();
         if (file_ == nullptr) return;

@@ -30,6 +30,7 @@ public:
     FileLog& operator=(const FileLog&) = delete;
     void Log(std::string_view line) override;
     bool FileOpen() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
 
 private:
     void StartAnew();

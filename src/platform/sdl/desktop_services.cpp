@@ -86,13 +86,23 @@ bool SpawnLauncher::Start(const std::vector<std::string>& argv, std::string& err
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
-    // The helper gets no input from us; its output goes where ours goes.
+    // The helper gets no input from us, and what it prints goes to the log, or nowhere when
+    // the log cannot be opened: the player's terminal is not its to write on.
+    int output = -1;
+    if (!outputPath_.empty())
+        output = open(outputPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (output >= 0) close(output);
     if (rc != 0) {
         error = std::strerror(rc);
         return false;

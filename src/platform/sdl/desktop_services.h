@@ -27,23 +27,31 @@ public:
     // The programs (argv[0]) of collected children that ended with a failure (a status other
     // than 0, or a signal) since the last call.
     virtual std::vector<std::string> TakeFailed() { return {}; }
+    // Children started and not collected yet.
+    virtual std::size_t Running() const { return 0; }
 };
 
 // posix_spawnp; finished children are collected with waitpid(WNOHANG) on each Start and Reap.
+// What a child prints (stdout and stderr) is appended to `outputPath` (the log), or dropped
+// without one: never the terminal's.
 class SpawnLauncher : public ProcessLauncher {
 public:
+    explicit SpawnLauncher(std::string outputPath = {}) : outputPath_(std::move(outputPath)) {}
     ~SpawnLauncher() override;
+    SpawnLauncher(const SpawnLauncher&) = delete;
+    SpawnLauncher& operator=(const SpawnLauncher&) = delete;
     bool Installed(const std::string& program) override;
     bool Start(const std::vector<std::string>& argv, std::string& error) override;
     void Reap() override;
     std::vector<std::string> TakeFailed() override;
-    std::size_t Running() const { return children_.size(); }
+    std::size_t Running() const override { return children_.size(); }
 
 private:
     struct Child {
         pid_t pid;
         std::string program;
     };
+    std::string outputPath_;
     std::vector<Child> children_;
     std::vector<std::string> failed_;
 };
@@ -85,6 +93,8 @@ public:
     DesktopNotice& Notices() { return notice_; }
     // Once per frame, with the real seconds since the previous call.
     void Tick(double realSeconds);
+    // A mail program started by a share has not ended yet: a later Tick may tell of it.
+    bool HelperRunning() const { return launcher_.Running() > 0; }
 
     static std::vector<std::string> MailArguments(const ShareRequest& request);
 
@@ -112,6 +122,8 @@ public:
     bool QuitRequested() const { return quit_; }
     // Once per frame: collects ended xdg-open processes and tells of those that failed.
     void Tick(double realSeconds = 0.0);
+    // An xdg-open has not ended yet: a later Tick may tell of it.
+    bool HelperRunning() const { return launcher_.Running() > 0; }
 
     // An http:// or https:// URL with a host, made only of the characters a URL may carry
     // unescaped (no blanks, no control characters, no quotes), so it can never be read as

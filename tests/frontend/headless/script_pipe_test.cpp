@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,13 +128,45 @@ TEST_F(ScriptPipe, TheTutorialAnswersPrintAndShownAsItIsDriven) {
     EXPECT_EQ(Ask("screenshot " + dir_ + "/step2.png"), "ok");
     EXPECT_TRUE(fs::exists(dir_ + "/step2.png"));
     EXPECT_EQ(Ask("quit"), "bye");
-    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(Finish(), 1) << "a line failed, so the run does";
 }
 
 TEST_F(ScriptPipe, TheEndOfTheInputEndsTheRun) {
     Start({"--scene", "HowToPlay"});
     EXPECT_EQ(Ask("shown ForwardButton"), "1");
     EXPECT_EQ(Finish(), 0);
+}
+
+// A script that cannot be read is one line that says so and a failed run, and nothing runs.
+TEST_F(ScriptPipe, AScriptThatCannotBeReadStopsWithOneLine) {
+    fs::create_directories(dir_ + "/a folder");
+    struct Case {
+        std::string script;
+        const char* says;
+    };
+    for (const Case& c : {Case{dir_ + "/a folder", "it is a folder"},
+                          Case{dir_ + "/no such script", "No such file"}}) {
+        const Ended ended =
+            RunToTheEnd({program_, "--headless", "--record", dir_ + "/record.sqlite", "--script",
+                         c.script, "--screenshot", dir_ + "/shot.png"});
+        EXPECT_NE(ended.status, 0) << c.script;
+        EXPECT_EQ(std::count(ended.stderrText.begin(), ended.stderrText.end(), '\n'), 1)
+            << ended.stderrText;
+        EXPECT_NE(ended.stderrText.find(c.says), std::string::npos) << ended.stderrText;
+        EXPECT_FALSE(fs::exists(dir_ + "/shot.png")) << "the run went on";
+        EXPECT_FALSE(fs::exists(dir_ + "/record.sqlite")) << "the record was opened";
+    }
+}
+
+// A script from a file whose lines fail still runs to its end, and the run fails.
+TEST_F(ScriptPipe, AFailedLineInAScriptFileFailsTheRun) {
+    const std::string script = dir_ + "/script.txt";
+    std::ofstream(script) << "shown ForwardButton\nprint NoSuchThing\nframes 2\n";
+    const Ended ended = RunToTheEnd({program_, "--headless", "--scene", "HowToPlay", "--script",
+                                     script, "--screenshot", dir_ + "/shot.png"});
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_NE(ended.stderrText.find("1 script line failed"), std::string::npos) << ended.stderrText;
+    EXPECT_TRUE(fs::exists(dir_ + "/shot.png")) << "the lines after the failure ran";
 }
 
 TEST_F(ScriptPipe, AnUnknownSceneStopsWithAnError) {

@@ -6,14 +6,18 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app_config.h"
 #include "app/registry.h"
 #include "frontend/headless/headless_runner.h"
 #include "frontend/window/repaint.h"
 #include "platform/fakes/fakes.h"
+#include "platform/files.h"
 #include "platform/scene_file.h"
+#include "platform/sdl/scene_painter.h"
 #include "record/saved_record.h"
 
 namespace zk {
@@ -101,7 +105,8 @@ TEST_F(WindowRun, RunsAtTheDisplaysPaceAndEndsCleanly) {
         bool closed = false;
     } wait;
     setup.scene = "GameScreens";
-    WindowFront front(registry, setup, wait);
+    WindowDisplay display;
+    WindowFront front(registry, setup, display, wait);
     EXPECT_EQ(front.Run(), 0);
     EXPECT_GE(front.GetEngine().FrameCount(), 2);
     EXPECT_LE(front.GetEngine().FrameCount(), 0.3 * 60 + 3);
@@ -110,7 +115,8 @@ TEST_F(WindowRun, RunsAtTheDisplaysPaceAndEndsCleanly) {
 
 TEST_F(WindowRun, AnUnknownSceneIsAClearFailure) {
     setup.scene = "NoSuchScene";
-    EXPECT_EQ(RunWindow(registry, setup), 1);
+    WindowDisplay display;
+    EXPECT_EQ(RunWindow(registry, setup, display), 1);
     EXPECT_EQ(log.Count("cannot load its scene"), 1);
 }
 
@@ -127,12 +133,89 @@ TEST_F(WindowRun, SleepsWhileNothingMoves) {
         FakeWait wait;
         wait.closeAt = 2.0;
         setup.scene = c.scene;
-        WindowFront front(registry, setup, wait);
+        WindowDisplay display;
+        WindowFront front(registry, setup, display, wait);
         EXPECT_EQ(front.Run(), 0);
         EXPECT_GE(front.GetEngine().FrameCount(), 1) << c.scene;
         EXPECT_LE(front.GetEngine().FrameCount(), c.atMost)
             << c.scene << " ran frames while nothing moved";
     }
+    NoFailureLogged();
+}
+
+// Whether the window's pixels are the current scene as a window that paints it whole shows it.
+bool ShowsTheCurrentScene(WindowFront& front) {
+    SDL_Surface* shown = SDL_GetWindowSurface(front.Window());
+    if (shown == nullptr) return false;
+    SDL_Surface* expected =
+        SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, shown->format->format);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+    bool same = true;
+    {
+        ScenePainter painter(renderer, DefaultResourceDir() + "/images");
+        painter.SetLetterbox(Letterbox::Fit(shown->w, shown->h));
+        painter.SetSoftwareTarget(expected);
+        PaintFrame(painter, renderer, front.GetEngine().CurrentScene(), Overlays{},
+                   SDL_Rect{0, 0, shown->w, shown->h});
+        SDL_RenderFlush(renderer);
+        for (int y = 0; y < shown->h && same; ++y) {
+            const auto* a = static_cast<const Uint32*>(shown->pixels) + y * shown->pitch / 4;
+            const auto* b = static_cast<const Uint32*>(expected->pixels) + y * expected->pitch / 4;
+            for (int x = 0; x < shown->w && same; ++x)
+                same = (a[x] & 0xFFFFFF) == (b[x] & 0xFFFFFF);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(expected);
+    return same;
+}
+
+// A left click on a named object of the current scene, in the window's points.
+SDL_Event Click(WindowFront& front, const char* object, bool down) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(front.Window(), &w, &h);
+    const Letterbox box = Letterbox::Fit(w, h);
+    const Vec3 at = front.GetEngine().CurrentScene().FindAny(object)->ScreenCenter();
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(front.Window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(box.offsetX + at.x * box.scale);
+    e.button.y = static_cast<int>(box.offsetY + (kScreenHeight - at.y) * box.scale);
+    return e;
+}
+
+// A click on "How to play" loads the tutorial at the end of its frame, after that frame was
+// drawn, and the tutorial has nothing that steps by itself: the window must still draw it
+// before it sleeps. Whenever the loop sleeps (waits longer than a display frame), the window
+// shows the scene as it stands.
+TEST_F(WindowRun, DrawsWhatAFrameChangedBeforeItSleeps) {
+    settings.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no first-launch panel
+    settings.SetInt(LivesKey, 3);
+    settings.SetInt(CoinsKey, 100);
+    setup.scene = "GameScreens";
+    setup.adsOffline = true;
+    FakeWait wait;
+    wait.closeAt = 3.0;
+    WindowDisplay display;
+    WindowFront front(registry, setup, display, wait);
+    wait.events.push_back({1.0, [&] { return Click(front, "TutorialButton", true); }});
+    wait.events.push_back({1.05, [&] { return Click(front, "TutorialButton", false); }});
+    int sleeps = 0;
+    std::vector<std::string> stale;
+    wait.onWait = [&](double seconds) {
+        if (seconds <= 0.05) return;
+        ++sleeps;
+        if (!ShowsTheCurrentScene(front)) stale.push_back(std::to_string(wait.now));
+    };
+    EXPECT_EQ(front.Run(), 0);
+    EXPECT_NE(front.GetEngine().FindComponent("TapToContinue"), nullptr)
+        << "the click did not open the tutorial";
+    EXPECT_GE(sleeps, 2);
+    EXPECT_TRUE(stale.empty()) << "slept on an old picture at " << ::testing::PrintToString(stale);
     NoFailureLogged();
 }
 
