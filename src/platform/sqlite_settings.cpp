@@ -46,8 +46,10 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
         // main file without a whole page) are judged before SQLite opens them.
         std::string damage = CheckFileBytes(path_);
         if (damage.empty()) {
+            const RecordContents before = ReadMainFileAlone(path_);
             OpenConnection();
             damage = CheckHealth();
+            if (damage.empty()) damage = CheckWalChange(before, ReadContents(db_));
         }
         if (!damage.empty()) {
             CloseConnection();

@@ -178,6 +178,44 @@ void KilledRecordCutShort(const fs::path& path) {
     fs::resize_file(path, 4096);
 }
 
+// A killed record whose main file holds its table and rows and whose -wal holds the newest
+// write: 3,000 keys checkpointed into the main file, B66L76 after them.
+void KilledAfterACheckpoint(const fs::path& path) {
+    const fs::path live = path.string() + ".live";
+    SqliteSettings s(live.string(), nullptr);
+    for (int i = 0; i < 30; ++i) s.SetInt("KEY" + std::to_string(i), i);
+    sqlite3* other = nullptr;
+    sqlite3_open(live.c_str(), &other);
+    sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s.SetInt("B66L76", 42);
+    CopyAsAfterAKill(live, path);
+}
+
+// The -wal of another database, open as a kill leaves it, beside a record closed cleanly.
+// Its frames are sound, so SQLite would read that database in place of the record.
+template <const char* Sql>
+void OtherWalBesideARecord(const fs::path& path) {
+    SmallRecord(path);
+    const fs::path other = path.string() + ".other";
+    sqlite3* db = nullptr;
+    sqlite3_open(other.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, Sql, nullptr, nullptr, nullptr);
+    fs::copy_file(other.string() + "-wal", path.string() + "-wal",
+                  fs::copy_options::overwrite_existing);
+    sqlite3_close(db);
+}
+
+// A -wal left by a record of this program just made, with its table and no row yet.
+void NewRecordsWalBesideARecord(const fs::path& path) {
+    SmallRecord(path);
+    const fs::path fresh = path.string() + ".new";
+    SqliteSettings s(fresh.string(), nullptr);
+    fs::copy_file(fresh.string() + "-wal", path.string() + "-wal",
+                  fs::copy_options::overwrite_existing);
+}
+
 void WalAlone(const fs::path& path) {
     KilledRecord(path);
     fs::remove(path);
@@ -237,6 +275,8 @@ constexpr char kWithATrigger[] =
 constexpr char kUpperCaseName[] =
     "CREATE TABLE SETTINGS (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
     "INSERT INTO SETTINGS VALUES ('B66L76', 42);";
+constexpr char kOtherTable[] = "CREATE TABLE t (x); INSERT INTO t VALUES (1);";
+constexpr char kNoTable[] = "PRAGMA user_version = 7;";
 
 std::map<std::string, std::string> FilesBeside(const fs::path& path) {
     std::map<std::string, std::string> files;
@@ -308,6 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileCase{"SmallRecord", Outcome::Kept, SmallRecord},
                       FileCase{"KilledRecord", Outcome::Kept, KilledRecord},
                       FileCase{"KilledRecordCutShort", Outcome::Fresh, KilledRecordCutShort},
+                      FileCase{"KilledAfterACheckpoint", Outcome::Kept, KilledAfterACheckpoint},
+                      FileCase{"ForeignWal", Outcome::Fresh, OtherWalBesideARecord<kOtherTable>},
+                      FileCase{"EmptyDatabasesWal", Outcome::Fresh,
+                               OtherWalBesideARecord<kNoTable>},
+                      FileCase{"NewRecordsWal", Outcome::Fresh, NewRecordsWalBesideARecord},
+                      FileCase{"ForeignDatabase", Outcome::Fresh, ForeignShape<kOtherTable>},
                       FileCase{"WalAlone", Outcome::Fresh, WalAlone},
                       FileCase{"ShmAlone", Outcome::Fresh, ShmAlone},
                       FileCase{"Garbage", Outcome::Fresh, GarbageFile},
