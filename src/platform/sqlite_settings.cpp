@@ -46,10 +46,11 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
         // main file without a whole page) are judged before SQLite opens them.
         std::string damage = CheckFileBytes(path_);
         if (damage.empty()) {
+            // What the -wal changed is told first: it names the file at fault.
             const RecordContents before = ReadMainFileAlone(path_);
             OpenConnection();
-            damage = CheckHealth();
-            if (damage.empty()) damage = CheckWalChange(before, ReadContents(db_));
+            damage = CheckWalChange(before, ReadContents(db_));
+            if (damage.empty()) damage = CheckHealth();
         }
         if (!damage.empty()) {
             CloseConnection();
