@@ -186,13 +186,19 @@ int SqliteSettings::LoadAll() {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText != nullptr ? keyText : "",
                         static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        Value value = Unreadable{};
+        Value value = Unreadable{"a blob"};
         switch (sqlite3_column_type(select, 1)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 n = sqlite3_column_int64(select, 1);
-                if (n >= INT32_MIN && n <= INT32_MAX) value = static_cast<std::int32_t>(n);
+                if (n >= INT32_MIN && n <= INT32_MAX)
+                    value = static_cast<std::int32_t>(n);
+                else
+                    value = Unreadable{"an integer beyond 32 bits"};
                 break;
             }
+            case SQLITE_FLOAT:
+                value = Unreadable{"a real number"};
+                break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
                 value = std::string(text != nullptr ? text : "",
@@ -354,18 +360,34 @@ void SqliteSettings::Log(const std::string& line) {
     if (log_ != nullptr) log_->Log(line);
 }
 
+void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, const char* wanted) {
+    if (!toldWrongKind_.emplace(key).second) return;
+    const char* held = std::holds_alternative<std::int32_t>(value) ? "an integer"
+                       : std::holds_alternative<std::string>(value)
+                           ? "a text"
+                           : std::get<Unreadable>(value).what;
+    std::string name;
+    for (const char c : key.substr(0, 64)) name += c >= 0x20 && c < 0x7f ? c : '?';
+    Log("saved record " + path_ + ": " + name + " holds " + held + ", read as " + wanted +
+        ": it reads as missing");
+}
+
 std::int32_t SqliteSettings::GetInt(std::string_view key) {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return 0;
     const auto* n = std::get_if<std::int32_t>(&it->second);
-    return n != nullptr ? *n : 0;
+    if (n != nullptr) return *n;
+    TellWrongKind(key, it->second, "an integer");
+    return 0;
 }
 
 std::string SqliteSettings::GetString(std::string_view key) {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return {};
     const auto* s = std::get_if<std::string>(&it->second);
-    return s != nullptr ? *s : std::string();
+    if (s != nullptr) return *s;
+    TellWrongKind(key, it->second, "a text");
+    return {};
 }
 
 bool SqliteSettings::HasKey(std::string_view key) { return cache_.find(key) != cache_.end(); }
