@@ -30,6 +30,23 @@ constexpr const char* kSelectAll = "SELECT key, value FROM settings";
 // an int can say.
 const char* TextData(std::string_view s) { return s.data() != nullptr ? s.data() : ""; }
 
+// What the player can be told of a failed write.
+WriteFailure FailureOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return WriteFailure::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return WriteFailure::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return WriteFailure::Busy;
+        default:
+            return WriteFailure::Other;
+    }
+}
+
 }  // namespace
 
 SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
@@ -242,8 +259,9 @@ void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
             ReloadCache();
         }
         Acknowledge("undo");
-        throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) + ": " +
-                            message);
+        throw SettingsError(
+            "saved record " + path_ + ": cannot write " + std::string(key) + ": " + message,
+            FailureOf(rc));
     }
 }
 
@@ -297,8 +315,9 @@ void SqliteSettings::CommitBatch() {
     if (rc != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         RollBackBatch();
-        throw SettingsError("saved record " + path_ +
-                            ": cannot commit a batch of writes: " + message);
+        throw SettingsError(
+            "saved record " + path_ + ": cannot commit a batch of writes: " + message,
+            FailureOf(rc));
     }
     inBatch_ = false;
     Acknowledge("ack");
@@ -353,7 +372,7 @@ void SqliteSettings::Fail(const std::string& what, int code) {
         const std::string why = DescribeUnopenable(path_);
         if (!why.empty()) message += ": " + why;
     }
-    throw SettingsError(message);
+    throw SettingsError(message, FailureOf(code));
 }
 
 void SqliteSettings::Log(const std::string& line) {

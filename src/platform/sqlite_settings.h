@@ -5,7 +5,6 @@
 // updates.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,13 +17,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zk {
-
-// The record file cannot be opened or written, or a write failed. The message names the file
-// and the reason.
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class SqliteSettings : public StoredSettings {
 public:

@@ -219,6 +219,7 @@ Services HeadlessPlatform::MakeServices() {
     s.app = &app;
     s.log = &log;
     s.config = &config;
+    s.notice = &notices;
     return s;
 }
 

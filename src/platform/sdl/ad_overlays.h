@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/retrying_settings.h"
 #include "platform/sdl/desktop_basics.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/local_ads.h"
@@ -15,9 +17,9 @@
 
 namespace zk {
 
-// `share` may be null (no notice).
+// `notice` may be null (no notice).
 Overlays OverlaysOf(const LocalRewardedVideoService& videos, const LocalBannerService& banners,
-                    const DesktopShareSheet* share);
+                    const DesktopNotice* notice);
 std::uint64_t OverlaySignature(const Overlays& overlays);
 
 // A hash of the whole picture, the scene and what the desktop services put over it: two
@@ -51,13 +53,12 @@ struct LocalServices {
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;
 
-    // Settings, log and config from the setup, and the local services below; the front end
-    // adds the clock, frame time, touches, sound, screen grab, share sheet and app.
-    Services Shared(const FrontEndSetup& setup);
-    // The overlays over the scene as they stand now; `share` may be null (no notice).
-    Overlays Over(const DesktopShareSheet* share) const {
-        return OverlaysOf(videos, banners, share);
-    }
+    // The setup's record (a write that fails is kept in memory and told in `notice`), log
+    // and config, the notice place, and the local services below; the front end adds the
+    // clock, frame time, touches, sound, screen grab, share sheet and app.
+    Services Shared(const FrontEndSetup& setup, DesktopNotice& notice);
+    // The overlays over the scene as they stand now; `notice` may be null (no notice).
+    Overlays Over(const DesktopNotice* notice) const { return OverlaysOf(videos, banners, notice); }
 
     EventQueue events;
     SeededRandom random;
@@ -65,6 +66,7 @@ struct LocalServices {
     DirCacheFiles cache;
     LocalRewardedVideoService videos;
     LocalBannerService banners;
+    std::optional<RetryingSettings> record;
 };
 
 }  // namespace zk

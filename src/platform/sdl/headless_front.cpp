@@ -30,7 +30,7 @@ HeadlessFront::HeadlessFront(const ComponentRegistry& registry, HeadlessSetup se
       share_(setup_.log),
       app_(setup_.log, setup_.version),
       screen_(std::make_unique<SoftwareScreen>()) {
-    Services s = local_.Shared(setup_);
+    Services s = local_.Shared(setup_, notice_);
     s.clock = &clock_;
     s.touch = &touch_;
     s.frameTime = &frameTime_;
@@ -51,7 +51,8 @@ HeadlessFront::~HeadlessFront() = default;
 
 void HeadlessFront::BeforeFrame(float dt) {
     local_.videos.Tick(dt);
-    overlays_ = local_.Over(nullptr);
+    notice_.Tick(dt);
+    overlays_ = local_.Over(&notice_);
     screen_->SetOverlays(overlays_);
     touch_.NextFrame();
 }

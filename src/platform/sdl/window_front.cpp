@@ -254,7 +254,7 @@ bool WindowFront::Open() {
 // The services, the host and the first scene. False after a message that says why.
 bool WindowFront::Start() {
     sound_ = std::make_unique<MixerSound>(log_);
-    Services s = local_.Shared(setup_);
+    Services s = local_.Shared(setup_, share_.Notices());
     s.clock = &clock_;
     s.touch = &touch_;
     s.frameTime = &frameTime_;
@@ -439,7 +439,7 @@ void WindowFront::BeforeFrame(float dt) {
     local_.videos.Tick(dt);
     share_.Tick(dt);
     app_.Tick(dt);
-    overlays_ = local_.Over(&share_);
+    overlays_ = local_.Over(&share_.Notices());
 }
 
 void WindowFront::Draw(const Scene& scene) {
