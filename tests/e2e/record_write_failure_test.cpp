@@ -10,6 +10,7 @@
 
 #include "../failing_settings.h"
 #include "../play/board_probe.h"
+#include "../returning_player.h"
 #include "app/headless_runner.h"
 #include "app/registry.h"
 #include "platform/headless/headless.h"
@@ -23,10 +24,7 @@ protected:
     void SetUp() override {
         RegisterGameComponents(registry);
         // A returning player with 100 coins on Beginner level 7.
-        memory.SetInt(BeginnerTotalScoreKey, 0);
-        memory.SetInt(LivesKey, 3);
-        memory.SetInt(CoinsKey, 100);
-        for (const DifficultyKeys& k : kDifficultyKeys) memory.SetInt(k.level, 1);
+        RecordReturningPlayer(memory, 100);
         memory.SetInt(BeginnerLevelKey, 7);
         HeadlessSetup setup;
         setup.settings = &record;

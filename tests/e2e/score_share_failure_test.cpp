@@ -25,7 +25,8 @@ TEST(ScoreShareFailure, APictureThatCannotBeWrittenIsToldInANotice) {
     memory.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no welcome panel
     MemoryLog log;
     // The cache folder lies under a plain file, so it can be neither made nor written.
-    const std::string blocker = ::testing::TempDir() + "/zk-share-blocker-" + std::to_string(getpid());
+    const std::string blocker =
+        ::testing::TempDir() + "/zk-share-blocker-" + std::to_string(getpid());
     std::ofstream(blocker) << "a file, not a folder";
     HeadlessSetup setup;
     setup.settings = &memory;

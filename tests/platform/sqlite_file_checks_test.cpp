@@ -159,6 +159,14 @@ void KilledRecord(const fs::path& path) {
     CopyAsAfterAKill(live, path);
 }
 
+// Moves what the -wal of the open record at `live` holds into its main file.
+void Checkpoint(const fs::path& live) {
+    sqlite3* other = nullptr;
+    sqlite3_open(live.c_str(), &other);
+    sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 // A killed record whose main file lost pages that its -wal does not hold: 3,000 keys
 // checkpointed into the main file, one more write in the -wal, the main file cut to a page.
 void KilledRecordCutShort(const fs::path& path) {
@@ -169,25 +177,19 @@ void KilledRecordCutShort(const fs::path& path) {
         for (int i = 0; i < 3000; ++i) s.SetString("KEY" + std::to_string(i), std::string(40, 'k'));
         batch.Commit();
     }
-    sqlite3* other = nullptr;
-    sqlite3_open(live.c_str(), &other);
-    sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Checkpoint(live);
     s.SetInt("B66L76", 42);
     CopyAsAfterAKill(live, path);
     fs::resize_file(path, 4096);
 }
 
 // A killed record whose main file holds its table and rows and whose -wal holds the newest
-// write: 3,000 keys checkpointed into the main file, B66L76 after them.
+// write: 30 keys checkpointed into the main file, B66L76 after them.
 void KilledAfterACheckpoint(const fs::path& path) {
     const fs::path live = path.string() + ".live";
     SqliteSettings s(live.string(), nullptr);
     for (int i = 0; i < 30; ++i) s.SetInt("KEY" + std::to_string(i), i);
-    sqlite3* other = nullptr;
-    sqlite3_open(live.c_str(), &other);
-    sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Checkpoint(live);
     s.SetInt("B66L76", 42);
     CopyAsAfterAKill(live, path);
 }
