@@ -127,12 +127,12 @@ bool RetryingSettings::SaveUnsaved() {
 }
 
 void RetryingSettings::Failed(const SettingsError& error) {
+    // Once per kind, in the log as on screen: a full disk refuses every write that follows.
+    if (!told_.insert(error.cause).second) return;
     if (log_ != nullptr) {
-        log_->Log(std::string(error.what()) + "; " + std::to_string(unsaved_.size()) +
-                  " changes kept in memory");
+        log_->Log(std::string(error.what()) + "; kept in memory until the record can be written");
     }
-    if (told_.insert(error.cause).second && notice_ != nullptr)
-        notice_->Post(NoticeFor(error.cause));
+    if (notice_ != nullptr) notice_->Post(NoticeFor(error.cause));
 }
 
 void RetryingSettings::BeginBatch() {

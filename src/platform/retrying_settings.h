@@ -3,8 +3,8 @@
 // The saved record as the game sees it. A write that the store cannot take (a full disk, a
 // file that became read-only) is kept in memory and tried again, with every write kept so far,
 // at the next change; reads see it at once, so play goes on from the values in memory. The
-// player is told once per kind of failure, until the record is saved again. Nothing the store
-// committed before is touched.
+// player and the log are told once per kind of failure, until the record is saved again.
+// Nothing the store committed before is touched.
 
 #include <cstdint>
 #include <map>

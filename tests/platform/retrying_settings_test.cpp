@@ -80,6 +80,11 @@ TEST_F(RetryingSettingsTest, EachKindIsToldOnceUntilTheRecordIsSavedAgain) {
     failing->failing = WriteFailure::DiskFull;
     record->SetInt("C67I78", 6);
     EXPECT_EQ(notices.posted, (std::vector<std::string>{kDiskFull, kReadOnly, kDiskFull}));
+    // The log hears of each as the player does, not of every write refused.
+    int logged = 0;
+    for (const std::string& line : log_.lines)
+        logged += line.find("until the record can be written") != std::string::npos;
+    EXPECT_EQ(logged, 3);
     EXPECT_EQ(record->GetInt("C67I78"), 6);
     EXPECT_EQ(OnDisk("C67I78"), 5);
 }
