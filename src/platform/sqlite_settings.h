@@ -21,9 +21,11 @@ namespace zk {
 class SqliteSettings : public StoredSettings {
 public:
     // Opens or creates the record at `path`. A file that is not a database, fails its
-    // integrity check, is shorter or longer than its header and -wal account for, or holds a
-    // settings table of another shape, and a -wal or -shm without a main file, are renamed to
-    // "<path>.damaged-YYYYMMDD-HHMMSS" (plus "-wal" and "-shm") and an empty record starts;
+    // integrity check, is shorter or longer than its header and -wal account for, holds a
+    // settings table of another shape or other tables and none, or has a -wal that replaces
+    // its tables or leaves its settings without a row, and a -wal or -shm without a main file,
+    // are renamed to "<path>.damaged-YYYYMMDD-HHMMSS" (plus "-wal" and "-shm") and an empty
+    // record starts;
     // `log` (may be null) is told on one line. Throws SettingsError when the file cannot be
     // opened or written.
     //
