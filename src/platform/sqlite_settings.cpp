@@ -379,7 +379,7 @@ void SqliteSettings::Log(const std::string& line) {
     if (log_ != nullptr) log_->Log(line);
 }
 
-void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, const char* wanted) {
+void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, bool asInt) {
     if (!toldWrongKind_.emplace(key).second) return;
     const char* held = std::holds_alternative<std::int32_t>(value) ? "an integer"
                        : std::holds_alternative<std::string>(value)
@@ -387,8 +387,8 @@ void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, con
                            : std::get<Unreadable>(value).what;
     std::string name;
     for (const char c : key.substr(0, 64)) name += c >= 0x20 && c < 0x7f ? c : '?';
-    Log("saved record " + path_ + ": " + name + " holds " + held + ", read as " + wanted +
-        ": it reads as missing");
+    Log("saved record " + path_ + ": " + name + " holds " + held + ", not " +
+        (asInt ? "a 32-bit integer: read as 0" : "a text: read as empty"));
 }
 
 std::int32_t SqliteSettings::GetInt(std::string_view key) {
@@ -396,7 +396,7 @@ std::int32_t SqliteSettings::GetInt(std::string_view key) {
     if (it == cache_.end()) return 0;
     const auto* n = std::get_if<std::int32_t>(&it->second);
     if (n != nullptr) return *n;
-    TellWrongKind(key, it->second, "an integer");
+    TellWrongKind(key, it->second, true);
     return 0;
 }
 
@@ -405,7 +405,7 @@ std::string SqliteSettings::GetString(std::string_view key) {
     if (it == cache_.end()) return {};
     const auto* s = std::get_if<std::string>(&it->second);
     if (s != nullptr) return *s;
-    TellWrongKind(key, it->second, "a text");
+    TellWrongKind(key, it->second, false);
     return {};
 }
 

@@ -88,7 +88,7 @@ private:
     void Written();  // a write went in: committed now unless a batch is open
     void ReloadCache() noexcept;
     // One line the first time a key is read as a kind its value is not.
-    void TellWrongKind(std::string_view key, const Value& value, const char* wanted);
+    void TellWrongKind(std::string_view key, const Value& value, bool asInt);
     [[noreturn]] void Fail(const std::string& what, int code);
     void Log(const std::string& line);
 
