@@ -10,6 +10,15 @@
 
 namespace zk {
 
+// What a returning player's record holds for the tests that start on the board: the
+// first-launch marker (the menu writes no defaults), full lives, `coins`, level 1 everywhere.
+inline void RecordReturningPlayer(StoredSettings& settings, int coins) {
+    settings.SetInt(BeginnerTotalScoreKey, 0);
+    settings.SetInt(LivesKey, 3);
+    settings.SetInt(CoinsKey, coins);
+    for (const DifficultyKeys& k : kDifficultyKeys) settings.SetInt(k.level, 1);
+}
+
 // The record already holds the first-launch marker, so the menu writes no defaults over what
 // the test put there; lives are full and the balance is `coins`.
 inline std::unique_ptr<HeadlessGame> StartReturningPlayer(HeadlessPlatform& platform,

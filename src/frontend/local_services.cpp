@@ -13,7 +13,9 @@ LocalServices::LocalServices(const FrontEndSetup& setup)
       banners(setup.adsOffline) {}
 
 Services LocalServices::With(const FrontEndSetup& setup, const DeviceServices& device) {
-    return ServiceParts{.settings = *setup.settings,
+    record.emplace(*setup.settings, setup.log);
+    record->TellPlayerIn(&device.notice);
+    return ServiceParts{.settings = *record,
                         .clock = device.clock,
                         .random = random,
                         .resources = resources,
@@ -27,12 +29,13 @@ Services LocalServices::With(const FrontEndSetup& setup, const DeviceServices& d
                         .banner = banners,
                         .app = device.app,
                         .log = *setup.log,
-                        .config = *setup.config}
+                        .config = *setup.config,
+                        .notice = device.notice}
         .Build();
 }
 
-Overlays LocalServices::Over(const DesktopShareSheet* share, const Scene& scene) const {
-    Overlays overlays = OverlaysOf(videos, banners, share);
+Overlays LocalServices::Over(const DesktopNotice* notice, const Scene& scene) const {
+    Overlays overlays = OverlaysOf(videos, banners, notice);
     overlays.noticePlace = NoticePlace(scene);
     return overlays;
 }

@@ -5,11 +5,13 @@
 // both use (ads, random draws, resources, the cache folder).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/fakes/fakes.h"
 #include "platform/files.h"
+#include "platform/retrying_settings.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/local_ads.h"
 #include "platform/sdl/scene_painter.h"
@@ -39,6 +41,7 @@ struct DeviceServices {
     ScreenGrab& screenGrab;
     ShareSheet& shareSheet;
     AppServices& app;
+    DesktopNotice& notice;  // where the player is told what went wrong
 };
 
 struct LocalServices {
@@ -46,11 +49,12 @@ struct LocalServices {
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;
 
-    // Every service of the host: the setup's record, log and config (required), the local
+    // Every service of the host: the setup's record (behind `record`, so that a write that
+    // fails is kept and told in the device's notice), log and config (required), the local
     // services below and the front end's own.
     Services With(const FrontEndSetup& setup, const DeviceServices& device);
-    // The overlays over the scene as they stand now; `share` may be null (no notice).
-    Overlays Over(const DesktopShareSheet* share, const Scene& scene) const;
+    // The overlays over the scene as they stand now; `notice` may be null (no notice).
+    Overlays Over(const DesktopNotice* notice, const Scene& scene) const;
     // While a video covers the screen every touch belongs to it and none to the game; a press
     // goes to the video (its close button). True when the video took the touch.
     bool VideoTakes(TouchPhase phase, Vec2 at);
@@ -61,6 +65,7 @@ struct LocalServices {
     DirCacheFiles cache;
     LocalRewardedVideoService videos;
     LocalBannerService banners;
+    std::optional<RetryingSettings> record;
 };
 
 }  // namespace zk

@@ -1,5 +1,7 @@
 #include "menus/share_screen.h"
 
+#include <string>
+
 #include "platform/capture_share.h"
 #include "record/shared_picture.h"
 
@@ -21,8 +23,9 @@ void ShareScreen::ClickToShare() {
 
 TimedRoutine ShareScreen::TakeSSAndShare() {
     co_await WaitForEndOfFrame{};
-    // A failure is logged by the procedure; the buttons come back either way.
-    CaptureAndShare(
+    // A failure is logged by the procedure; the buttons come back either way, and the player
+    // is told that nothing was shared.
+    const bool shared = CaptureAndShare(
         Grab(), Cache(), Share(), Log(),
         [this] {
             shareBtn.Show();
@@ -30,6 +33,7 @@ TimedRoutine ShareScreen::TakeSSAndShare() {
             dwnldTxt.Hide();
         },
         kPictureFileName, kScoreSubject, kScoreText);
+    if (!shared) Notice().Post(std::string(kPictureFailedMessage));
 }
 
 }  // namespace zk

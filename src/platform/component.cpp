@@ -55,6 +55,7 @@ BannerAdService& SceneComponent::Banners() const {
 }
 AppServices& SceneComponent::App() const { return Need(Context().Platform().app, "app"); }
 DiagnosticLog& SceneComponent::Log() const { return Need(Context().Platform().log, "log"); }
+PlayerNotice& SceneComponent::Notice() const { return Need(Context().Platform().notice, "notice"); }
 AppConfig& SceneComponent::Config() const { return Need(Context().Platform().config, "config"); }
 SceneLoader& SceneComponent::Scenes() const {
     return Need(Context().Platform().sceneLoader, "scene loader");

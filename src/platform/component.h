@@ -74,6 +74,7 @@ protected:
     BannerAdService& Banners() const;
     AppServices& App() const;
     DiagnosticLog& Log() const;
+    PlayerNotice& Notice() const;
     AppConfig& Config() const;
     SceneLoader& Scenes() const;
 

@@ -23,6 +23,7 @@ struct ServiceParts {
     AppServices& app;
     DiagnosticLog& log;
     AppConfig& config;
+    PlayerNotice& notice;
 
     // The scene loader is the engine's own.
     Services Build() const {
@@ -42,6 +43,7 @@ struct ServiceParts {
         s.app = &app;
         s.log = &log;
         s.config = &config;
+        s.notice = &notice;
         return s;
     }
 };

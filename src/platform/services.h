@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,18 @@
 #include "platform/math.h"
 
 namespace zk {
+
+// Why a write of the saved record did not go in, as the player is told it.
+enum class WriteFailure { Other, DiskFull, ReadOnly, Busy };
+
+// The saved record cannot be opened or written, or a write failed. The message names the file
+// and the reason.
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(const std::string& what, WriteFailure cause = WriteFailure::Other)
+        : std::runtime_error(what), cause(cause) {}
+    WriteFailure cause;
+};
 
 // Saved record: integer and text values under short keys. A missing integer reads 0, a
 // missing text reads empty. Every write has taken effect (and is durable) when it returns,
@@ -216,6 +229,14 @@ public:
     virtual std::string Version() = 0;
 };
 
+// Where the player is told in one short line what the game could not do (open a link, save a
+// picture, save progress); the front end shows it over the scene for a few seconds.
+class PlayerNotice {
+public:
+    virtual ~PlayerNotice() = default;
+    virtual void Post(std::string text) = 0;
+};
+
 // Plain debug lines, no levels.
 class DiagnosticLog {
 public:
@@ -256,6 +277,7 @@ struct Services {
     DiagnosticLog* log = nullptr;
     AppConfig* config = nullptr;
     SceneLoader* sceneLoader = nullptr;
+    PlayerNotice* notice = nullptr;
 };
 
 }  // namespace zk

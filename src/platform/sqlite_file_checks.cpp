@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -184,20 +185,23 @@ std::string CheckFileBytes(const std::string& path) {
 
 int CheckShape(sqlite3* db, std::string& verdict) {
     sqlite3_stmt* query = nullptr;
-    int rc = sqlite3_prepare_v2(db,
-                                "SELECT type, name, sql FROM sqlite_master "
-                                "WHERE tbl_name = 'settings' COLLATE NOCASE",
-                                -1, &query, nullptr);
-    int objects = 0;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql, tbl_name FROM sqlite_master", -1,
+                                &query, nullptr);
+    int objects = 0;  // of the settings table
+    int others = 0;
     bool ours = false;
     while (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
         auto column = [query](int i) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, i));
             return std::string(text != nullptr ? text : "");
         };
+        rc = SQLITE_OK;
+        if (sqlite3_stricmp(column(3).c_str(), "settings") != 0) {
+            ++others;
+            continue;
+        }
         ++objects;
         ours = column(0) == "table" && column(1) == "settings" && column(2) == kTableSql;
-        rc = SQLITE_OK;
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(query);
@@ -207,7 +211,9 @@ int CheckShape(sqlite3* db, std::string& verdict) {
     }
     if (rc != SQLITE_OK) return rc;
     if (objects == 0) {
-        verdict.clear();
+        // Only a database with nothing in it may become a record: another program's would
+        // get this program's table and first-launch values written into it.
+        verdict = others == 0 ? "" : "another program's database: tables but no settings";
     } else if (objects == 1 && ours) {
         verdict = "table";
     } else {
@@ -216,6 +222,79 @@ int CheckShape(sqlite3* db, std::string& verdict) {
         verdict = "a settings table of another shape";
     }
     return SQLITE_OK;
+}
+
+RecordContents ReadContents(sqlite3* db) {
+    RecordContents contents;
+    sqlite3_stmt* query = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                "ORDER BY type, name",
+                                -1, &query, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+        std::string object;
+        for (int i = 0; i < 4; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, i));
+            object += text != nullptr ? text : "";
+            object += '\n';
+        }
+        contents.schema.push_back(std::move(object));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(query);
+    if (rc != SQLITE_DONE) return contents;
+    // No settings table reads as no rows; any other failure as unreadable.
+    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM settings LIMIT 1", -1, &query, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(query);
+        contents.hasRows = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+    } else if ((rc & 0xff) == SQLITE_ERROR) {
+        rc = SQLITE_DONE;
+    }
+    sqlite3_finalize(query);
+    contents.readable = rc == SQLITE_DONE;
+    return contents;
+}
+
+RecordContents ReadMainFileAlone(const std::string& path) {
+    std::error_code ec;
+    const auto walSize = std::filesystem::file_size(path + "-wal", ec);
+    if (ec || walSize == 0) return {};
+    // SQLite reads an immutable file as it stands: no lock, no -shm, its -wal left out and
+    // untouched.
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) != 0 || std::strchr("-._~/", c) != nullptr) {
+            uri += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[u >> 4];
+            uri += kHex[u & 15];
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    RecordContents contents;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        contents = ReadContents(db);
+    }
+    sqlite3_close_v2(db);
+    return contents;
+}
+
+std::string CheckWalChange(const RecordContents& before, const RecordContents& after) {
+    if (!before.readable || !after.readable) return {};
+    // This program makes its one table once and never deletes a row, so a -wal of its own
+    // can add the table to an empty file and rows to the table, and nothing else.
+    if (!before.schema.empty() && before.schema != after.schema) {
+        return "its -wal replaces the tables of the main file";
+    }
+    if (before.hasRows && !after.hasRows) return "its -wal empties the settings of the main file";
+    return {};
 }
 
 std::string MoveAside(const std::string& path, const std::string& reason, DiagnosticLog* log) {

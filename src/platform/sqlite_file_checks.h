@@ -4,6 +4,7 @@
 // is trusted with them, the shape of the table inside, and keeping a damaged file aside.
 
 #include <string>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -23,9 +24,26 @@ std::string OneLine(std::string text);
 std::string CheckFileBytes(const std::string& path);
 
 // The shape of the settings table in an open database. Sets `verdict` to "table" for the
-// table this program makes, to empty when there is none yet, otherwise to why not, and
-// returns SQLITE_OK; or returns the code of a read that failed for another reason than damage.
+// table this program makes, to empty when the database holds nothing yet, otherwise to why
+// not, and returns SQLITE_OK; or returns the code of a read that failed for another reason
+// than damage.
 int CheckShape(sqlite3* db, std::string& verdict);
+
+// What a record file holds, to tell whether the -wal beside it belongs to it.
+struct RecordContents {
+    bool readable = false;
+    std::vector<std::string> schema;  // every object SQLite keeps, in a fixed order
+    bool hasRows = false;             // the settings table holds a row
+};
+
+RecordContents ReadContents(sqlite3* db);
+// The main file at `path` as it stands without its -wal; not readable when there is no
+// -wal with anything in it (then the main file is all there is) or the file alone cannot be
+// read (a crash may leave pages that only the -wal holds).
+RecordContents ReadMainFileAlone(const std::string& path);
+// Why the -wal that SQLite applied to the main file (`before`, read alone) cannot be the
+// record's own, seen in what the two hold together (`after`); empty when it can.
+std::string CheckWalChange(const RecordContents& before, const RecordContents& after);
 
 // Renames the record at `path` with its -wal and -shm to "<path>.damaged-YYYYMMDD-HHMMSS"
 // (with a number after it when taken), byte for byte, and tells `log` (may be null) on one

@@ -30,6 +30,23 @@ constexpr const char* kSelectAll = "SELECT key, value FROM settings";
 // an int can say.
 const char* TextData(std::string_view s) { return s.data() != nullptr ? s.data() : ""; }
 
+// What the player can be told of a failed write.
+WriteFailure FailureOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return WriteFailure::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return WriteFailure::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return WriteFailure::Busy;
+        default:
+            return WriteFailure::Other;
+    }
+}
+
 }  // namespace
 
 SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
@@ -46,8 +63,11 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
         // main file without a whole page) are judged before SQLite opens them.
         std::string damage = CheckFileBytes(path_);
         if (damage.empty()) {
+            // What the -wal changed is told first: it names the file at fault.
+            const RecordContents before = ReadMainFileAlone(path_);
             OpenConnection();
-            damage = CheckHealth();
+            damage = CheckWalChange(before, ReadContents(db_));
+            if (damage.empty()) damage = CheckHealth();
         }
         if (!damage.empty()) {
             CloseConnection();
@@ -183,13 +203,19 @@ int SqliteSettings::LoadAll() {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText != nullptr ? keyText : "",
                         static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        Value value = Unreadable{};
+        Value value = Unreadable{"a blob"};
         switch (sqlite3_column_type(select, 1)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 n = sqlite3_column_int64(select, 1);
-                if (n >= INT32_MIN && n <= INT32_MAX) value = static_cast<std::int32_t>(n);
+                if (n >= INT32_MIN && n <= INT32_MAX)
+                    value = static_cast<std::int32_t>(n);
+                else
+                    value = Unreadable{"an integer beyond 32 bits"};
                 break;
             }
+            case SQLITE_FLOAT:
+                value = Unreadable{"a real number"};
+                break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
                 value = std::string(text != nullptr ? text : "",
@@ -233,8 +259,9 @@ void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
             ReloadCache();
         }
         Acknowledge("undo");
-        throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) + ": " +
-                            message);
+        throw SettingsError(
+            "saved record " + path_ + ": cannot write " + std::string(key) + ": " + message,
+            FailureOf(rc));
     }
 }
 
@@ -288,8 +315,9 @@ void SqliteSettings::CommitBatch() {
     if (rc != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         RollBackBatch();
-        throw SettingsError("saved record " + path_ +
-                            ": cannot commit a batch of writes: " + message);
+        throw SettingsError(
+            "saved record " + path_ + ": cannot commit a batch of writes: " + message,
+            FailureOf(rc));
     }
     inBatch_ = false;
     Acknowledge("ack");
@@ -344,25 +372,41 @@ void SqliteSettings::Fail(const std::string& what, int code) {
         const std::string why = DescribeUnopenable(path_);
         if (!why.empty()) message += ": " + why;
     }
-    throw SettingsError(message);
+    throw SettingsError(message, FailureOf(code));
 }
 
 void SqliteSettings::Log(const std::string& line) {
     if (log_ != nullptr) log_->Log(line);
 }
 
+void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, bool asInt) {
+    if (!toldWrongKind_.emplace(key).second) return;
+    const char* held = std::holds_alternative<std::int32_t>(value) ? "an integer"
+                       : std::holds_alternative<std::string>(value)
+                           ? "a text"
+                           : std::get<Unreadable>(value).what;
+    std::string name;
+    for (const char c : key.substr(0, 64)) name += c >= 0x20 && c < 0x7f ? c : '?';
+    Log("saved record " + path_ + ": " + name + " holds " + held + ", not " +
+        (asInt ? "a 32-bit integer: read as 0" : "a text: read as empty"));
+}
+
 std::int32_t SqliteSettings::GetInt(std::string_view key) {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return 0;
     const auto* n = std::get_if<std::int32_t>(&it->second);
-    return n != nullptr ? *n : 0;
+    if (n != nullptr) return *n;
+    TellWrongKind(key, it->second, true);
+    return 0;
 }
 
 std::string SqliteSettings::GetString(std::string_view key) {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return {};
     const auto* s = std::get_if<std::string>(&it->second);
-    return s != nullptr ? *s : std::string();
+    if (s != nullptr) return *s;
+    TellWrongKind(key, it->second, false);
+    return {};
 }
 
 bool SqliteSettings::HasKey(std::string_view key) { return cache_.find(key) != cache_.end(); }

@@ -5,10 +5,10 @@
 // updates.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "platform/services.h"
@@ -18,19 +18,14 @@ struct sqlite3_stmt;
 
 namespace zk {
 
-// The record file cannot be opened or written, or a write failed. The message names the file
-// and the reason.
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class SqliteSettings : public StoredSettings {
 public:
     // Opens or creates the record at `path`. A file that is not a database, fails its
-    // integrity check, is shorter or longer than its header and -wal account for, or holds a
-    // settings table of another shape, and a -wal or -shm without a main file, are renamed to
-    // "<path>.damaged-YYYYMMDD-HHMMSS" (plus "-wal" and "-shm") and an empty record starts;
+    // integrity check, is shorter or longer than its header and -wal account for, holds a
+    // settings table of another shape or other tables and none, or has a -wal that replaces
+    // its tables or leaves its settings without a row, and a -wal or -shm without a main file,
+    // are renamed to "<path>.damaged-YYYYMMDD-HHMMSS" (plus "-wal" and "-shm") and an empty
+    // record starts;
     // `log` (may be null) is told on one line. Throws SettingsError when the file cannot be
     // opened or written.
     //
@@ -42,6 +37,9 @@ public:
     SqliteSettings(const SqliteSettings&) = delete;
     SqliteSettings& operator=(const SqliteSettings&) = delete;
 
+    // A value of the other kind (or of a kind this program never writes: a real number, a
+    // blob, an integer beyond 32 bits) reads as a missing one, 0 or empty, and is logged
+    // once per key.
     std::int32_t GetInt(std::string_view key) override;
     // Both setters throw SettingsError when the write is not committed; the value read back
     // then stays the old one.
@@ -64,7 +62,9 @@ public:
     void LimitPagesForTesting(int pages);
 
 private:
-    struct Unreadable {};  // a value of a kind this program never writes
+    struct Unreadable {  // a value of a kind this program never writes
+        const char* what;
+    };
     using Value = std::variant<std::int32_t, std::string, Unreadable>;
 
     struct KeyHash {
@@ -87,6 +87,8 @@ private:
     void Acknowledge(const std::string& line);
     void Written();  // a write went in: committed now unless a batch is open
     void ReloadCache() noexcept;
+    // One line the first time a key is read as a kind its value is not.
+    void TellWrongKind(std::string_view key, const Value& value, bool asInt);
     [[noreturn]] void Fail(const std::string& what, int code);
     void Log(const std::string& line);
 
@@ -97,6 +99,7 @@ private:
     sqlite3_stmt* upsertInt_ = nullptr;
     sqlite3_stmt* upsertText_ = nullptr;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
+    std::unordered_set<std::string> toldWrongKind_;
     bool inBatch_ = false;
     bool batchFailed_ = false;  // rolled back by a failed write; waits for RollBackBatch
     int ackFd_ = -1;

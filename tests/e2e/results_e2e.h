@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../play/board_probe.h"
+#include "../returning_player.h"
 #include "app/registry.h"
 #include "platform/fakes/fakes.h"
 #include "platform/sdl/software_screen.h"
@@ -55,10 +56,7 @@ protected:
     void SetUp() override {
         RegisterGameComponents(registry);
         // A returning player: the menu writes no first-launch defaults over the record.
-        settings().SetInt(BeginnerTotalScoreKey, 0);
-        settings().SetInt(LivesKey, 3);
-        settings().SetInt(CoinsKey, 100);
-        for (const DifficultyKeys& k : kDifficultyKeys) settings().SetInt(k.level, 1);
+        RecordReturningPlayer(settings(), 100);
         platform.grabOverride = &grab;
         game = std::make_unique<HeadlessGame>(platform, registry);
         game->engine().SetDrawer(grab.screen.Drawer());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../returning_player.h"
 #include "app/registry.h"
 #include "frontend/headless/headless_runner.h"
 #include "platform/fakes/fakes.h"
@@ -26,10 +27,7 @@ protected:
     void SetUp() override {
         RegisterGameComponents(registry);
         // A returning player: no welcome panel over the board.
-        settings.SetInt(BeginnerTotalScoreKey, 0);
-        settings.SetInt(LivesKey, 3);
-        settings.SetInt(CoinsKey, 100);
-        for (const DifficultyKeys& k : kDifficultyKeys) settings.SetInt(k.level, 1);
+        RecordReturningPlayer(settings, 100);
         HeadlessSetup setup;
         setup.settings = &settings;
         setup.cacheDir = ::testing::TempDir() + "/zk-script-drop-cache";

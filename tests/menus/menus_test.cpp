@@ -444,6 +444,8 @@ TEST_F(MenusTest, ScoreBoardShareHidesItsButtonsForThePictureAndSharesIt) {
     EXPECT_EQ(platform.share.requests.size(), 2u);
     EXPECT_TRUE(game.Shown("Share"));
     EXPECT_EQ(platform.log.Count("nothing shared"), 1);
+    // And the player is told, as after a failed challenge picture.
+    EXPECT_EQ(platform.notices.posted, std::vector<std::string>{"The picture could not be saved"});
 }
 
 }  // namespace

@@ -159,6 +159,14 @@ void KilledRecord(const fs::path& path) {
     CopyAsAfterAKill(live, path);
 }
 
+// Moves what the -wal of the open record at `live` holds into its main file.
+void Checkpoint(const fs::path& live) {
+    sqlite3* other = nullptr;
+    sqlite3_open(live.c_str(), &other);
+    sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 // A killed record whose main file lost pages that its -wal does not hold: 3,000 keys
 // checkpointed into the main file, one more write in the -wal, the main file cut to a page.
 void KilledRecordCutShort(const fs::path& path) {
@@ -169,13 +177,45 @@ void KilledRecordCutShort(const fs::path& path) {
         for (int i = 0; i < 3000; ++i) s.SetString("KEY" + std::to_string(i), std::string(40, 'k'));
         batch.Commit();
     }
-    sqlite3* other = nullptr;
-    sqlite3_open(live.c_str(), &other);
-    sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Checkpoint(live);
     s.SetInt("B66L76", 42);
     CopyAsAfterAKill(live, path);
     fs::resize_file(path, 4096);
+}
+
+// A killed record whose main file holds its table and rows and whose -wal holds the newest
+// write: 30 keys checkpointed into the main file, B66L76 after them.
+void KilledAfterACheckpoint(const fs::path& path) {
+    const fs::path live = path.string() + ".live";
+    SqliteSettings s(live.string(), nullptr);
+    for (int i = 0; i < 30; ++i) s.SetInt("KEY" + std::to_string(i), i);
+    Checkpoint(live);
+    s.SetInt("B66L76", 42);
+    CopyAsAfterAKill(live, path);
+}
+
+// The -wal of another database, open as a kill leaves it, beside a record closed cleanly.
+// Its frames are sound, so SQLite would read that database in place of the record.
+template <const char* Sql>
+void OtherWalBesideARecord(const fs::path& path) {
+    SmallRecord(path);
+    const fs::path other = path.string() + ".other";
+    sqlite3* db = nullptr;
+    sqlite3_open(other.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, Sql, nullptr, nullptr, nullptr);
+    fs::copy_file(other.string() + "-wal", path.string() + "-wal",
+                  fs::copy_options::overwrite_existing);
+    sqlite3_close(db);
+}
+
+// A -wal left by a record of this program just made, with its table and no row yet.
+void NewRecordsWalBesideARecord(const fs::path& path) {
+    SmallRecord(path);
+    const fs::path fresh = path.string() + ".new";
+    SqliteSettings s(fresh.string(), nullptr);
+    fs::copy_file(fresh.string() + "-wal", path.string() + "-wal",
+                  fs::copy_options::overwrite_existing);
 }
 
 void WalAlone(const fs::path& path) {
@@ -237,6 +277,8 @@ constexpr char kWithATrigger[] =
 constexpr char kUpperCaseName[] =
     "CREATE TABLE SETTINGS (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
     "INSERT INTO SETTINGS VALUES ('B66L76', 42);";
+constexpr char kOtherTable[] = "CREATE TABLE t (x); INSERT INTO t VALUES (1);";
+constexpr char kNoTable[] = "PRAGMA user_version = 7;";
 
 std::map<std::string, std::string> FilesBeside(const fs::path& path) {
     std::map<std::string, std::string> files;
@@ -308,6 +350,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileCase{"SmallRecord", Outcome::Kept, SmallRecord},
                       FileCase{"KilledRecord", Outcome::Kept, KilledRecord},
                       FileCase{"KilledRecordCutShort", Outcome::Fresh, KilledRecordCutShort},
+                      FileCase{"KilledAfterACheckpoint", Outcome::Kept, KilledAfterACheckpoint},
+                      FileCase{"ForeignWal", Outcome::Fresh, OtherWalBesideARecord<kOtherTable>},
+                      FileCase{"EmptyDatabasesWal", Outcome::Fresh,
+                               OtherWalBesideARecord<kNoTable>},
+                      FileCase{"NewRecordsWal", Outcome::Fresh, NewRecordsWalBesideARecord},
+                      FileCase{"ForeignDatabase", Outcome::Fresh, ForeignShape<kOtherTable>},
                       FileCase{"WalAlone", Outcome::Fresh, WalAlone},
                       FileCase{"ShmAlone", Outcome::Fresh, ShmAlone},
                       FileCase{"Garbage", Outcome::Fresh, GarbageFile},

@@ -66,6 +66,47 @@ TEST_F(SqliteSettingsTest, AKeyHoldsOneKindAndTheOtherReadsAsMissing) {
     }
 }
 
+TEST_F(SqliteSettingsTest, AValueOfAnotherKindReadsAsMissingAndIsLoggedOnce) {
+    // Values another program may have left: none of them is a 32-bit integer or a text where
+    // the game reads one.
+    struct Case {
+        const char* key;
+        const char* sql;  // the value
+        bool readAsInt;
+    };
+    const Case cases[] = {
+        {"C67I78", "'500'", true},         {"L76V86", "500.5", true}, {"T84E77", "x'01f4'", true},
+        {"B66L76", "1099511627776", true}, {"I76M84", "7", false},    {"U08B94", "2.5", false},
+        {"G84V20", "x'3031'", false},
+    };
+    Open()->SetInt("G71S83", 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    for (const Case& c : cases) {
+        const std::string sql =
+            std::string("INSERT INTO settings VALUES ('") + c.key + "', " + c.sql + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    auto s = Open();
+    log_.lines.clear();
+    for (int read = 0; read < 2; ++read) {
+        for (const Case& c : cases) {
+            EXPECT_TRUE(s->HasKey(c.key)) << c.key;
+            if (c.readAsInt)
+                EXPECT_EQ(s->GetInt(c.key), 0) << c.key;
+            else
+                EXPECT_EQ(s->GetString(c.key), "") << c.key;
+        }
+    }
+    EXPECT_EQ(s->GetInt("G71S83"), 0);
+    ASSERT_EQ(log_.lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NE(log_.lines[i].find(cases[i].key), std::string::npos) << log_.lines[i];
+    EXPECT_TRUE(MovedAside(path_).empty());
+}
+
 TEST_F(SqliteSettingsTest, AWriteIsCommittedBeforeItReturns) {
     auto s = Open();
     s->SetInt("L76V86", 2);

@@ -37,7 +37,8 @@ HeadlessFront::HeadlessFront(const ComponentRegistry& registry, HeadlessSetup se
                                                           .sound = sound_,
                                                           .screenGrab = grab_,
                                                           .shareSheet = share_,
-                                                          .app = app_});
+                                                          .app = app_,
+                                                          .notice = notice_});
     host_ = std::make_unique<Host>(s, local_.events, *this, registry, setup_.sceneDir);
     touches_ = std::make_unique<TouchDriver>(*host_, touch_);
     touches_->takes = [this](TouchPhase phase, Vec2 at) { return local_.VideoTakes(phase, at); };
@@ -51,11 +52,12 @@ HeadlessFront::~HeadlessFront() {
 
 void HeadlessFront::BeforeFrame(float dt) {
     local_.videos.Tick(dt);
+    notice_.Tick(dt);
     touch_.NextFrame();
 }
 
 void HeadlessFront::Draw(const Scene& scene) {
-    overlays_ = local_.Over(nullptr, scene);
+    overlays_ = local_.Over(&notice_, scene);
     screen_->SetOverlays(overlays_);
     // The window's rule: a picture equal to the one drawn last is not drawn again.
     if (redraw_.Due(FrameSignature(scene, overlays_))) screen_->Draw(scene);

@@ -76,6 +76,8 @@ public:
     LocalRewardedVideoService& Videos() { return local_.videos; }
     LocalBannerService& Banners() { return local_.banners; }
     LoggingShareSheet& Shares() { return share_; }
+    // What the player is told over the scene, as in the window; on game time here.
+    DesktopNotice& Notices() { return notice_; }
 
     // FrontEnd.
     void BeforeFrame(float dt) override;
@@ -97,6 +99,7 @@ private:
     ScriptedTouch touch_;
     SilentSound sound_;
     LoggingShareSheet share_;
+    DesktopNotice notice_;
     LoggingApp app_;
     std::unique_ptr<SoftwareScreen> screen_;
     std::unique_ptr<Host> host_;  // made in the constructor's body, after the services

@@ -167,7 +167,8 @@ bool WindowFront::Start() {
                                                           .sound = *sound_,
                                                           .screenGrab = grab_,
                                                           .shareSheet = share_,
-                                                          .app = app_});
+                                                          .app = app_,
+                                                          .notice = share_.Notices()});
     host_ = std::make_unique<Host>(s, local_.events, *this, registry_);
     try {
         host_->GetEngine().LoadSceneNow(setup_.scene);
@@ -304,7 +305,7 @@ bool WindowFront::ShowsCurrentPicture() {
     Engine& engine = host_->GetEngine();
     return !engine.HasScene() ||
            redraw_.Shows(FrameSignature(engine.CurrentScene(),
-                                         local_.Over(&share_, engine.CurrentScene())));
+                                        local_.Over(&share_.Notices(), engine.CurrentScene())));
 }
 
 void WindowFront::FrameIfDue() {
@@ -347,7 +348,7 @@ void WindowFront::BeforeFrame(float dt) {
 }
 
 void WindowFront::Draw(const Scene& scene) {
-    overlays_ = local_.Over(&share_, scene);
+    overlays_ = local_.Over(&share_.Notices(), scene);
     if (!redraw_.Due(FrameSignature(scene, overlays_))) return;
     int w = 0;
     int h = 0;

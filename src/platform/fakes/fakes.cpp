@@ -219,7 +219,8 @@ Services HeadlessPlatform::MakeServices() {
         .banner = banners,
         .app = app,
         .log = log,
-        .config = config}
+        .config = config,
+        .notice = notices}
         .Build();
 }
 

@@ -106,6 +106,12 @@ public:
     std::string version = "1.0.0";
 };
 
+class RecordingNotice : public PlayerNotice {
+public:
+    void Post(std::string text) override { posted.push_back(std::move(text)); }
+    std::vector<std::string> posted;
+};
+
 class MemoryLog : public DiagnosticLog {
 public:
     void Log(std::string_view line) override;
@@ -224,6 +230,7 @@ public:
     FakeRewardedVideoService rewarded;
     RecordingBannerService banners;
     RecordingApp app;
+    RecordingNotice notices;
     MemoryLog log;
     MapConfig config;
     std::string cacheFolder;

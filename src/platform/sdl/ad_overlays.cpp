@@ -6,7 +6,7 @@
 namespace zk {
 
 Overlays OverlaysOf(const LocalRewardedVideoService& videos, const LocalBannerService& banners,
-                    const DesktopShareSheet* share) {
+                    const DesktopNotice* notice) {
     Overlays o;
     o.covering = videos.Covering();
     o.secondsLeft = static_cast<int>(std::ceil(videos.SecondsLeft()));
@@ -14,7 +14,7 @@ Overlays OverlaysOf(const LocalRewardedVideoService& videos, const LocalBannerSe
     o.close = ScreenRect{c.x, c.y, c.w, c.h};
     o.banner = banners.BannerVisible();
     o.bannerHeight = banners.BannerHeight();
-    if (share != nullptr) o.notice = share->Notice();
+    if (notice != nullptr) o.notice = notice->Text();
     return o;
 }
 

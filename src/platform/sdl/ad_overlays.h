@@ -11,9 +11,9 @@
 
 namespace zk {
 
-// `share` may be null (no notice).
+// `notice` may be null (no notice).
 Overlays OverlaysOf(const LocalRewardedVideoService& videos, const LocalBannerService& banners,
-                    const DesktopShareSheet* share);
+                    const DesktopNotice* notice);
 std::uint64_t OverlaySignature(const Overlays& overlays);
 
 }  // namespace zk

@@ -56,12 +56,13 @@ private:
     std::vector<std::string> failed_;
 };
 
-// A short line the window shows over the scene for a few seconds: where a shared picture
-// went, or why a helper program could not do its part.
-class DesktopNotice {
+// A short line the window (and the headless mode) shows over the scene for a few seconds:
+// where a shared picture went, why a helper program could not do its part, or what the game
+// could not save.
+class DesktopNotice : public PlayerNotice {
 public:
     static constexpr double kSeconds = 4.0;
-    void Post(std::string text);
+    void Post(std::string text) override;
     // The line while it shows; empty otherwise.
     std::string Text() const { return left_ > 0.0 ? text_ : std::string(); }
     // Once per frame, with the real seconds since the previous call.
