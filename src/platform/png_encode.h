@@ -1,8 +1,9 @@
 #pragma once
 
-// The one PNG writer for screen pictures (libpng, on the calling thread): 24-bit RGB, every
-// row filtered with Sub, zlib's fastest level. Screens are mostly flat colour, which Sub turns
-// into runs of zeros, so the fastest level stays small.
+// The one PNG writer for screen pictures (libpng, on the calling thread): 24-bit RGB, rows
+// unfiltered, zlib's fastest level. Screens are mostly flat colour, which deflate takes as long
+// runs as they are; a filter would cost a share a third more time for about a tenth smaller
+// files.
 
 #include <cstdint>
 #include <optional>

@@ -91,8 +91,8 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t i) {
            (std::uint32_t{b[i + 2]} << 8) | b[i + 3];
 }
 
-// 24-bit RGB without alpha, and every row filtered with Sub (what keeps the fast level small).
-TEST(PngEncodeTest, RgbRowsFilteredWithSub) {
+// 24-bit RGB without alpha, and no row filtered (the fastest write of these flat screens).
+TEST(PngEncodeTest, RgbRowsUnfiltered) {
     const Image img = Pattern(720, 1280, 5);
     const auto png = EncodeScreenPng(img);
     ASSERT_TRUE(png.has_value());
@@ -112,14 +112,14 @@ TEST(PngEncodeTest, RgbRowsFilteredWithSub) {
     uLongf size = rows.size();
     ASSERT_EQ(uncompress(rows.data(), &size, deflated.data(), deflated.size()), Z_OK);
     ASSERT_EQ(size, rows.size());
-    int notSub = 0;
-    for (std::size_t y = 0; y < 1280; ++y) notSub += rows[y * stride] != 1;
-    EXPECT_EQ(notSub, 0);
+    int filtered = 0;
+    for (std::size_t y = 0; y < 1280; ++y) filtered += rows[y * stride] != 0;
+    EXPECT_EQ(filtered, 0);
 }
 
-// Any size, down to a single pixel or row: one zlib stream of Sub rows with its checksum, and
-// every chunk's CRC right.
-TEST(PngEncodeTest, EverySizeIsOneStreamOfSubRows) {
+// Any size, down to a single pixel or row: one zlib stream of unfiltered rows with its
+// checksum, and every chunk's CRC right.
+TEST(PngEncodeTest, EverySizeIsOneStreamOfUnfilteredRows) {
     for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{33, 7}, std::pair{2, 9},
                         std::pair{721, 13}, std::pair{719, 1281}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
@@ -151,13 +151,10 @@ TEST(PngEncodeTest, EverySizeIsOneStreamOfSubRows) {
         // uncompress checks the Adler-32 at the end of the stream too.
         ASSERT_EQ(uncompress(rows.data(), &size, deflated.data(), deflated.size()), Z_OK);
         ASSERT_EQ(size, stride * h);
-        // A row of one pixel has no left neighbour, so Sub would leave it as it is: libpng
-        // writes it unfiltered, the same bytes.
-        const std::uint8_t filter = w == 1 ? 0 : 1;
-        int notSub = 0;
+        int filtered = 0;
         for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y)
-            notSub += rows[y * stride] != filter;
-        EXPECT_EQ(notSub, 0);
+            filtered += rows[y * stride] != 0;
+        EXPECT_EQ(filtered, 0);
     }
 }
 

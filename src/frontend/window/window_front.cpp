@@ -253,6 +253,8 @@ bool WindowFront::VideoTakes(const SDL_Event& e) {
 void WindowFront::Handle(const SDL_Event& e) {
     // A pointer moving over the window with nothing pressed changes nothing.
     woken_ = woken_ || e.type != SDL_MOUSEMOTION || touch_.Pressed();
+    pressed_ = pressed_ || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+               e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP;
     switch (e.type) {
         case SDL_QUIT:
             running_ = false;
@@ -270,12 +272,18 @@ void WindowFront::Handle(const SDL_Event& e) {
     }
 }
 
+// Seconds after the last frame that the next one is due. Input is taken at the display's pace
+// (its frame comes a display frame after the last), but a press or release at once, so what it
+// starts (a share, a scene) starts sooner.
+double WindowFront::Due() const {
+    if (pressed_) return 0.0;
+    return woken_ ? std::min(planned_, framePeriod_) : planned_;
+}
+
 // Sleeps until an event arrives or the next frame is due, then handles what arrived.
 void WindowFront::WaitForEvents() {
     SDL_Event e;
-    // Input is taken at the display's pace: its frame comes a display frame after the last.
-    const double due = woken_ ? std::min(planned_, framePeriod_) : planned_;
-    const double wait = due - (wait_.Now() - lastFrame_);
+    const double wait = Due() - (wait_.Now() - lastFrame_);
     // While paused nothing runs until an event (or the window's return).
     bool have = wait_.Next(e, paused_ ? kForever : (wait > 0.0005 ? wait : 0.0));
     while (have) {
@@ -311,7 +319,7 @@ bool WindowFront::ShowsCurrentPicture() {
 void WindowFront::FrameIfDue() {
     const double now = wait_.Now();
     const double elapsed = now - lastFrame_;
-    if (elapsed < (woken_ ? std::min(planned_, framePeriod_) : planned_) - 0.0005) return;
+    if (elapsed < Due() - 0.0005) return;
     // The time slept counts as game time up to what was planned (and a little more).
     const double credit = std::min(elapsed, std::max(0.1, planned_ + kStallSlack));
     lastFrame_ = now;
@@ -326,6 +334,7 @@ void WindowFront::FrameIfDue() {
         RunFrame(std::max(0.001, credit), true);
     }
     woken_ = false;
+    pressed_ = false;
     // With vsync the present waits for the display; without it the frame clock paces.
     if (drew_) Present();
     planned_ = SecondsToSleep();

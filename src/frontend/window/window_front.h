@@ -101,6 +101,7 @@ private:
     void Handle(const SDL_Event& e);
     void HandleWindow(const SDL_Event& e);
     bool VideoTakes(const SDL_Event& e);
+    double Due() const;
     void WaitForEvents();
     double SecondsToSleep();
     bool ShowsCurrentPicture();
@@ -138,8 +139,9 @@ private:
     SDL_Rect painted_{0, 0, 0, 0};
     bool drew_ = false;
     bool running_ = true;
-    bool paused_ = false;  // minimised or hidden
-    bool woken_ = false;   // input or a window event arrived since the last frame
+    bool paused_ = false;   // minimised or hidden
+    bool woken_ = false;    // input or a window event arrived since the last frame
+    bool pressed_ = false;  // a press or release arrived since the last frame: answered at once
     double lastFrame_ = 0.0;
     double planned_ = 0.0;  // seconds from the last frame to the next, as planned after it
 };
