@@ -219,6 +219,31 @@ TEST_F(WindowRun, DrawsWhatAFrameChangedBeforeItSleeps) {
     NoFailureLogged();
 }
 
+// A press and its release are answered at once, not at the next display frame: the tutorial
+// that a click on "How to play" loads is there 3 ms after the release, where waiting for the
+// display's pace would take up to a display frame (16.7 ms) for each of the two.
+TEST_F(WindowRun, APressAndItsReleaseAreAnsweredAtOnce) {
+    settings.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no first-launch panel
+    settings.SetInt(LivesKey, 3);
+    settings.SetInt(CoinsKey, 100);
+    setup.scene = "GameScreens";
+    setup.adsOffline = true;
+    FakeWait wait;
+    wait.closeAt = 1.5;
+    WindowDisplay display;
+    WindowFront front(registry, setup, display, wait);
+    wait.events.push_back({1.0, [&] { return Click(front, "TutorialButton", true); }});
+    wait.events.push_back({1.005, [&] { return Click(front, "TutorialButton", false); }});
+    double shownAt = 0.0;
+    wait.onWait = [&](double) {
+        if (shownAt == 0.0 && front.GetEngine().FindComponent("TapToContinue") != nullptr)
+            shownAt = wait.now;
+    };
+    EXPECT_EQ(front.Run(), 0);
+    ASSERT_GT(shownAt, 0.0) << "the click did not open the tutorial";
+    EXPECT_LE(shownAt, 1.008);
+}
+
 struct BackdropCase {
     const char* objects;
     Color expected;
