@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
+#include "platform/image_file.h"
 #include "platform/sdl/row_blend.h"
 #include "platform/sdl/text_layout.h"
 
@@ -312,24 +312,12 @@ SDL_Texture* ScenePainter::SpriteTexture(const std::string& name, int w, int h, 
         return it->second.texture;
     }
     if (missingSprites_.contains(name)) return nullptr;
-    namespace fs = std::filesystem;
-    // Plain names only: a sprite name never leaves the images folder.
-    const bool plain = !name.empty() && name.find('/') == std::string::npos && name[0] != '.';
     SDL_Surface* s = nullptr;
-    if (plain) {
-        const fs::path base = fs::path(imageDir_) / name;
-        for (const char* ext : {".svg", ".png", ""}) {
-            const fs::path p = base.string() + ext;
-            std::error_code ec;
-            if (!fs::is_regular_file(p, ec)) continue;
-            const bool svg = p.extension() == ".svg";
-            SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb");
-            if (rw == nullptr) continue;
-            // Vector art is rasterised at the size it is drawn, so it stays sharp.
-            s = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-            SDL_RWclose(rw);
-            if (s != nullptr) break;
-        }
+    const std::string path = FindImage(imageDir_, name);
+    if (SDL_RWops* rw = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb")) {
+        // Vector art is rasterised at the size it is drawn, so it stays sharp.
+        s = path.ends_with(".svg") ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
     }
     if (s == nullptr) {
         missingSprites_[name] = true;
