@@ -1,10 +1,11 @@
 # make run   - install what is missing, build the game (Release) and open it
 # make test  - install what is missing, build (Debug) and run every test
 # make asan  - the whole test suite again, built by clang, under AddressSanitizer and UBSan
+# make lint  - clang-tidy over every source file (scripts/lint)
 
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run build test asan bench clean
+.PHONY: deps run build test asan lint bench clean
 
 deps:
 	@scripts/install-deps
@@ -29,9 +30,12 @@ asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+lint: deps
+	LINT_JOBS=$(JOBS) scripts/lint
+
 bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
 clean:
-	rm -rf build-debug build-release build-asan
+	rm -rf build-debug build-release build-asan build-lint
