@@ -18,9 +18,8 @@ LocalTime SystemClock::Now() {
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
         1000000;
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1,
-                     tm.tm_mday,        tm.tm_hour,
-                     tm.tm_min,         std::min(59.999999, tm.tm_sec + micros / 1e6)};
+    const double seconds = std::min(59.999999, tm.tm_sec + static_cast<double>(micros) / 1e6);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, seconds};
 }
 
 FileLog::FileLog(const std::string& path, bool toStderr, long maxBytes)

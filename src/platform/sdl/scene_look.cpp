@@ -75,7 +75,8 @@ ScreenRect FaceOf(const SceneObject& o, const ScreenRect& whole) {
 Color Shaded(Color c, float shade) {
     if (shade == 1.0f) return c;
     const auto dim = [shade](std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::clamp(std::lround(v * shade), 0L, 255L));
+        return static_cast<std::uint8_t>(
+            std::clamp(std::lround(static_cast<float>(v) * shade), 0L, 255L));
     };
     return Color{dim(c.r), dim(c.g), dim(c.b), c.a};
 }

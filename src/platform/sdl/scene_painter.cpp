@@ -26,7 +26,7 @@ namespace {
 constexpr long kStalePaints = 600;
 
 std::uint8_t Mul(std::uint8_t a, float f) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(a * f), 0L, 255L));
+    return static_cast<std::uint8_t>(std::clamp(std::lround(static_cast<float>(a) * f), 0L, 255L));
 }
 
 int AlignCode(const std::string& align) {
@@ -46,8 +46,10 @@ Letterbox Letterbox::Fit(int outputWidth, int outputHeight) {
     if (outputWidth <= 0 || outputHeight <= 0) return b;
     b.scale = std::min(static_cast<float>(outputWidth) / kScreenWidth,
                        static_cast<float>(outputHeight) / kScreenHeight);
-    b.offsetX = static_cast<int>(std::lround((outputWidth - kScreenWidth * b.scale) / 2));
-    b.offsetY = static_cast<int>(std::lround((outputHeight - kScreenHeight * b.scale) / 2));
+    b.offsetX = static_cast<int>(
+        std::lround((static_cast<float>(outputWidth) - kScreenWidth * b.scale) / 2));
+    b.offsetY = static_cast<int>(
+        std::lround((static_cast<float>(outputHeight) - kScreenHeight * b.scale) / 2));
     return b;
 }
 
@@ -89,8 +91,8 @@ ScenePainter::~ScenePainter() {
 
 SDL_Rect ScenePainter::ToOutput(const ScreenRect& r) const {
     const float s = box_.scale;
-    const float left = box_.offsetX + r.x * s;
-    const float top = box_.offsetY + (kScreenHeight - (r.y + r.h)) * s;
+    const float left = static_cast<float>(box_.offsetX) + r.x * s;
+    const float top = static_cast<float>(box_.offsetY) + (kScreenHeight - (r.y + r.h)) * s;
     const int x0 = static_cast<int>(std::lround(left));
     const int y0 = static_cast<int>(std::lround(top));
     const int x1 = static_cast<int>(std::lround(left + r.w * s));
@@ -114,8 +116,10 @@ SDL_Texture* ScenePainter::CornerTexture(int radius) {
             int inside = 0;
             for (int sy = 0; sy < 4; ++sy) {
                 for (int sx = 0; sx < 4; ++sx) {
-                    const float dx = x + (sx + 0.5f) / 4 - r;
-                    const float dy = y + (sy + 0.5f) / 4 - r;
+                    const float dx =
+                        static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4 - r;
+                    const float dy =
+                        static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4 - r;
                     if (dx * dx + dy * dy <= r * r) ++inside;
                 }
             }
@@ -349,9 +353,10 @@ void ScenePainter::DrawSprite(const std::string& name, const ScreenRect& r, floa
     int th = 0;
     SDL_Texture* t = SpriteTexture(name, side, side, tw, th);
     if (t == nullptr || tw <= 0 || th <= 0) return;
-    const float fit = std::min(static_cast<float>(out.w) / tw, static_cast<float>(out.h) / th);
-    const int dw = static_cast<int>(std::lround(tw * fit));
-    const int dh = static_cast<int>(std::lround(th * fit));
+    const float fit = std::min(static_cast<float>(out.w) / static_cast<float>(tw),
+                               static_cast<float>(out.h) / static_cast<float>(th));
+    const int dw = static_cast<int>(std::lround(static_cast<float>(tw) * fit));
+    const int dh = static_cast<int>(std::lround(static_cast<float>(th) * fit));
     const SDL_Rect dst{out.x + (out.w - dw) / 2, out.y + (out.h - dh) / 2, dw, dh};
     if (tint != nullptr)
         SDL_SetTextureColorMod(t, tint->r, tint->g, tint->b);
