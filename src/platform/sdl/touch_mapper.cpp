@@ -13,54 +13,26 @@ void TouchMapper::SetWindowSize(int width, int height) {
 
 Vec2 TouchMapper::ToLogical(float windowX, float windowY) const {
     const Letterbox box = Letterbox::Fit(windowWidth_, windowHeight_);
-    const float x = (windowX - box.offsetX) / box.scale;
-    const float yDown = (windowY - box.offsetY) / box.scale;
+    const float x = (windowX - static_cast<float>(box.offsetX)) / box.scale;
+    const float yDown = (windowY - static_cast<float>(box.offsetY)) / box.scale;
     return Vec2{x, kScreenHeight - yDown};
 }
 
 void TouchMapper::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            if (holder_ == Device::Finger) return;  // the finger came first
-            holder_ = Device::Mouse;
-            Push(Kind::Down,
-                 ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        case SDL_MOUSEBUTTONUP:
+            HandleMouseButton(e.button);
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != Device::Mouse) return;
             Push(Kind::Move,
                  ToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            if (holder_ != Device::Mouse) return;
-            holder_ = Device::None;
-            Push(Kind::Up,
-                 ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            return;
         case SDL_FINGERDOWN:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-            if (holder_ == Device::Mouse) {
-                // A finger on the screen while the mouse is pressed: the mouse's touch ends
-                // unfinished and the finger does not start one (it is not the first touch).
-                return;
-            }
-            if (holder_ == Device::Finger) return;  // a second finger
-            holder_ = Device::Finger;
-            finger_ = e.tfinger.fingerId;
-            Push(Kind::Down, ToLogical(e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_));
-            return;
         case SDL_FINGERMOTION:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-            if (holder_ != Device::Finger || e.tfinger.fingerId != finger_) return;
-            Push(Kind::Move, ToLogical(e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_));
-            return;
         case SDL_FINGERUP:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-            if (holder_ != Device::Finger || e.tfinger.fingerId != finger_) return;
-            holder_ = Device::None;
-            Push(Kind::Up, ToLogical(e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_));
+            HandleFinger(e.tfinger);
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -75,6 +47,39 @@ void TouchMapper::Handle(const SDL_Event& e) {
         default:
             return;
     }
+}
+
+void TouchMapper::HandleMouseButton(const SDL_MouseButtonEvent& b) {
+    if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+    const Vec2 at = ToLogical(static_cast<float>(b.x), static_cast<float>(b.y));
+    if (b.type == SDL_MOUSEBUTTONDOWN) {
+        if (holder_ == Device::Finger) return;  // the finger came first
+        holder_ = Device::Mouse;
+        Push(Kind::Down, at);
+        return;
+    }
+    if (holder_ != Device::Mouse) return;
+    holder_ = Device::None;
+    Push(Kind::Up, at);
+}
+
+void TouchMapper::HandleFinger(const SDL_TouchFingerEvent& f) {
+    if (f.touchId == SDL_MOUSE_TOUCHID) return;
+    const Vec2 at =
+        ToLogical(f.x * static_cast<float>(windowWidth_), f.y * static_cast<float>(windowHeight_));
+    if (f.type == SDL_FINGERDOWN) {
+        // A finger on the screen while the mouse is pressed: the mouse's touch ends unfinished
+        // and the finger does not start one (it is not the first touch). A second finger
+        // does not start one either.
+        if (holder_ != Device::None) return;
+        holder_ = Device::Finger;
+        finger_ = f.fingerId;
+        Push(Kind::Down, at);
+        return;
+    }
+    if (holder_ != Device::Finger || f.fingerId != finger_) return;
+    if (f.type == SDL_FINGERUP) holder_ = Device::None;
+    Push(f.type == SDL_FINGERUP ? Kind::Up : Kind::Move, at);
 }
 
 void TouchMapper::NextFrame() {

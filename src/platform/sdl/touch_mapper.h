@@ -53,6 +53,8 @@ private:
     };
     enum class Device { None, Mouse, Finger };
 
+    void HandleMouseButton(const SDL_MouseButtonEvent& button);
+    void HandleFinger(const SDL_TouchFingerEvent& finger);
     void Push(Kind kind, Vec2 at) { pending_.push_back(Raw{kind, at}); }
 
     int windowWidth_ = kScreenWidth;
