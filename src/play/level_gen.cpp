@@ -285,7 +285,7 @@ std::vector<Puzzle> GeneratePuzzles(const DifficultyInfo& info, std::uint64_t se
         for (int attempt = 0;; ++attempt) {
             if (attempt > 1000000) throw std::runtime_error("levelgen: no puzzle found");
             auto p = TryPuzzle(info, rng, distinctRows, want);
-            if (!p || seen.count(*p)) continue;
+            if (!p || seen.contains(*p)) continue;
             // The attempt was judged on packed rows; count again from the digit texts, over
             // every code, repeated digits included, before the level is taken.
             if (CountFittingCodes(CluesOf(*p, info)) != 1 || NeededRows(*p, info) != want) {
@@ -323,40 +323,78 @@ std::string GenerateTable(const DifficultyInfo& info, std::uint64_t seed) {
     return TableText(GeneratePuzzles(info, seed), info.codeLength);
 }
 
-TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
-    TableReport report;
-    const std::string name(info.tableResource);
-    auto problem = [&](std::string line) { report.problems.push_back(name + ": " + line); };
+namespace {
 
-    // The file as a whole: one row per key, and no row that no level reads.
-    const std::optional<std::string> text = resources.Load(info.tableResource);
-    if (!text) {
-        problem("missing");
-        return report;
+// A table's fault lines, each led by the table's name and put together from its pieces.
+class Faults {
+public:
+    Faults(TableReport& report, std::string_view table) : report_(report), table_(table) {}
+
+    template <typename... Pieces>
+    void operator()(const Pieces&... pieces) const {
+        std::string line(table_);
+        line += ": ";
+        (line += ... += pieces);
+        report_.problems.push_back(std::move(line));
     }
+
+private:
+    TableReport& report_;
+    std::string_view table_;
+};
+
+// The file as a whole: one row per key, and no row that no level reads. False when the file
+// cannot be read as a table at all.
+bool CheckRowKeys(const std::string& text, const DifficultyInfo& info, TableReport& report,
+                  const Faults& problem) {
     std::map<std::string, std::int32_t> levelOfKey;
     for (std::int32_t n = info.levelCount; n >= 0; --n) levelOfKey[LevelKey(n)] = RowLevel(n);
     try {
-        const XmlDocument doc = XmlDocument::Parse(*text);
+        const XmlDocument doc = XmlDocument::Parse(text);
         std::set<std::string> keys;
         for (const XmlElement& row : doc.Root("document").Children("row")) {
             ++report.rows;
             const std::vector<XmlElement> strings = row.Children("string");
-            if (strings.empty()) continue;  // the lookups below report it
+            if (strings.empty()) continue;  // the lookups of the levels report it
             const std::string key = KeyText(strings[0]);
+            const std::string at = "row " + std::to_string(report.rows);
             if (!keys.insert(key).second) {
-                problem("row " + std::to_string(report.rows) +
-                        " repeats the key of an earlier row");
-            } else if (!levelOfKey.count(key)) {
-                problem("row " + std::to_string(report.rows) + " has a key that no level uses");
+                problem(at, " repeats the key of an earlier row");
+            } else if (!levelOfKey.contains(key)) {
+                problem(at, " has a key that no level uses");
             }
         }
     } catch (const ResourceError& e) {
         problem(e.what());
-        return report;
+        return false;
     }
+    return true;
+}
 
-    // Level by level, the way the board reads them.
+// One level's code and clue rows against the rules: distinct digits, each row fitting its
+// hint kind, no row twice.
+void CheckPuzzle(const Puzzle& p, const DifficultyInfo& info, const std::string& level,
+                 const std::string& digits, const Faults& problem) {
+    if (!DistinctDigits(p.code, info.codeLength)) problem(level, "code digits repeat", digits);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::string row = "row " + std::to_string(k + 1);
+        if (!DistinctDigits(p.rows[k], info.codeLength)) {
+            problem(level, row, " repeats a digit", digits);
+        }
+        if (!FitsKind(p.rows[k], p.code, info.rowKinds[k])) {
+            problem(level, row, " does not fit its hint kind", digits);
+        }
+        for (std::size_t j = 0; j < k; ++j) {
+            if (p.rows[j] == p.rows[k]) {
+                problem(level, row, " is the same as row ", std::to_string(j + 1), digits);
+            }
+        }
+    }
+}
+
+// Level by level, the way the board reads them. False when a lookup fails outright.
+bool CheckLevels(TextResources& resources, const DifficultyInfo& info, TableReport& report,
+                 const Faults& problem) {
     report.levels.resize(static_cast<std::size_t>(info.levelCount) + 1);
     report.neededRows.assign(static_cast<std::size_t>(LastRowLevel(info)) + 1, -1);
     const std::size_t length = static_cast<std::size_t>(info.codeLength);
@@ -367,52 +405,51 @@ TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
         try {
             value = LookUp(resources, LevelKey(n), info.tableResource);
         } catch (const ResourceError& e) {
-            problem(level + e.what());
-            return report;
+            problem(level, e.what());
+            return false;
         }
         if (!value) {
-            problem(level + "no row");
+            problem(level, "no row");
             continue;
         }
         const std::optional<Puzzle> p = DecodeValue(*value, info.codeLength);
         if (!p) {
-            problem(level + "the value is not " + std::to_string(6 * length) +
+            problem(level, "the value is not ", std::to_string(6 * length),
                     " tokens of their places");
             continue;
         }
         report.levels[static_cast<std::size_t>(n)] = p;
         const std::string digits = " (" + DigitsLine(*p) + ")";
-
-        if (!DistinctDigits(p->code, info.codeLength))
-            problem(level + "code digits repeat" + digits);
-        for (std::size_t k = 0; k < 5; ++k) {
-            const std::string row = "row " + std::to_string(k + 1);
-            if (!DistinctDigits(p->rows[k], info.codeLength)) {
-                problem(level + row + " repeats a digit" + digits);
-            }
-            if (!FitsKind(p->rows[k], p->code, info.rowKinds[k])) {
-                problem(level + row + " does not fit its hint kind" + digits);
-            }
-            for (std::size_t j = 0; j < k; ++j) {
-                if (p->rows[j] == p->rows[k]) {
-                    problem(level + row + " is the same as row " + std::to_string(j + 1) + digits);
-                }
-            }
-        }
+        CheckPuzzle(*p, info, level, digits, problem);
         const ClueUse use = UseOfClues(CluesOf(*p, info));
         const int fits = use.fittingCodes;
         if (n < static_cast<std::int32_t>(report.neededRows.size())) {
             report.neededRows[static_cast<std::size_t>(n)] = use.NeededCount();
         }
         ++report.fittingCodes[fits];
-        if (fits != 1) problem(level + std::to_string(fits) + " codes fit" + digits);
+        if (fits != 1) problem(level, std::to_string(fits), " codes fit", digits);
 
-        if (n == 0) continue;  // level 0 repeats the last level, checked below
+        if (n == 0) continue;  // level 0 repeats the last level, checked after
         const auto [it, added] = rowLevelOfPuzzle.emplace(*p, RowLevel(n));
         if (!added && it->second != RowLevel(n)) {
-            problem(level + "the same puzzle as level " + std::to_string(it->second) + digits);
+            problem(level, "the same puzzle as level ", std::to_string(it->second), digits);
         }
     }
+    return true;
+}
+
+}  // namespace
+
+TableReport CheckTable(TextResources& resources, const DifficultyInfo& info) {
+    TableReport report;
+    const Faults problem(report, info.tableResource);
+    const std::optional<std::string> text = resources.Load(info.tableResource);
+    if (!text) {
+        problem("missing");
+        return report;
+    }
+    if (!CheckRowKeys(*text, info, report, problem)) return report;
+    if (!CheckLevels(resources, info, report, problem)) return report;
 
     std::set<Puzzle> distinct;
     for (const auto& p : report.levels) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,72 +36,51 @@ Level Given(const char* code, const char* r1, const char* r2, const char* r3, co
     return Level{Parse(code), {Parse(r1), Parse(r2), Parse(r3), Parse(r4), Parse(r5)}};
 }
 
-}  // namespace
+// Kinds of clue row 1 (in place, elsewhere), weighted as the kept rows' kinds are common.
+struct Kind {
+    Counts counts;
+    std::uint64_t weight;
+};
+constexpr std::array<Kind, 4> kFirstKinds{
+    {{{1, 0}, 338}, {{1, 1}, 107}, {{1, 2}, 21}, {{2, 0}, 62}}};
+constexpr std::array<Counts, 4> kLaterKinds{{{0, 1}, {0, 2}, {0, 0}, {0, 1}}};  // rows 2..5
 
-int main() {
-    const std::vector<Triple>& codes = zk::fixed::DistinctCodes();
-    zk::SplitMix64 rng(0x5A4B3C2D1E0F1234ull);
-
-    std::map<int, Level> kept{
-        {1, Given("261", "237", "706", "102", "503", "352")},
-        {2, Given("089", "038", "497", "918", "724", "391")},
-        {15, Given("631", "631", "325", "196", "079", "517")},
-        {26, Given("452", "498", "127", "204", "931", "539")},
-        {423, Given("628", "629", "542", "892", "194", "052")},
-        {530, Given("531", "135", "104", "385", "082", "243")},
-    };
-    for (int l = 424; l <= 432; ++l) kept[l] = kept[423];
-
-    // Kinds of clue row 1 (in place, elsewhere), weighted as the kept rows' kinds are common.
-    struct Kind {
-        Counts counts;
-        std::uint64_t weight;
-    };
-    const std::array<Kind, 4> kinds{{{{1, 0}, 338}, {{1, 1}, 107}, {{1, 2}, 21}, {{2, 0}, 62}}};
+Counts DrawFirstKind(zk::SplitMix64& rng) {
     std::uint64_t total = 0;
-    for (const Kind& k : kinds) total += k.weight;
-
-    const std::array<Counts, 4> later{{{0, 1}, {0, 2}, {0, 0}, {0, 1}}};  // rows 2..5
-
-    auto drawRow = [&](const Triple& code, Counts want) {
-        for (;;) {
-            const Triple& t = codes[rng.Below(codes.size())];
-            if (Score(code, t) == want) return t;
-        }
-    };
-
-    std::vector<Level> table;
-    for (int l = 1; l <= 530; ++l) {
-        if (auto it = kept.find(l); it != kept.end()) {
-            table.push_back(it->second);
-            continue;
-        }
-        // One more level with the code itself as its first clue, besides level 15.
-        Counts first{3, 0};
-        if (l != 124) {
-            std::uint64_t pick = rng.Below(total);
-            for (const Kind& k : kinds) {
-                if (pick < k.weight) {
-                    first = k.counts;
-                    break;
-                }
-                pick -= k.weight;
-            }
-        }
-        Level level;
-        for (int attempt = 0;; ++attempt) {
-            level.code = codes[rng.Below(codes.size())];
-            level.rows[0] = drawRow(level.code, first);
-            for (int r = 1; r < 5; ++r) level.rows[r] = drawRow(level.code, later[r - 1]);
-            if (FittingCodes(level) == 1) break;
-            if (attempt > 100000) {
-                std::fprintf(stderr, "level %d: no single-code puzzle found\n", l);
-                return 1;
-            }
-        }
-        table.push_back(level);
+    for (const Kind& k : kFirstKinds) total += k.weight;
+    std::uint64_t pick = rng.Below(total);
+    for (const Kind& k : kFirstKinds) {
+        if (pick < k.weight) return k.counts;
+        pick -= k.weight;
     }
+    return Counts{3, 0};
+}
 
+Triple DrawRow(const std::vector<Triple>& codes, zk::SplitMix64& rng, const Triple& code,
+               Counts want) {
+    for (;;) {
+        const Triple& t = codes[rng.Below(codes.size())];
+        if (Score(code, t) == want) return t;
+    }
+}
+
+// A level with its first clue row of kind `first` that exactly one code fits; none when
+// 100000 draws found none.
+std::optional<Level> DrawLevel(const std::vector<Triple>& codes, zk::SplitMix64& rng,
+                               Counts first) {
+    Level level;
+    for (int attempt = 0;; ++attempt) {
+        level.code = codes[rng.Below(codes.size())];
+        level.rows[0] = DrawRow(codes, rng, level.code, first);
+        for (int r = 1; r < 5; ++r) {
+            level.rows[r] = DrawRow(codes, rng, level.code, kLaterKinds[r - 1]);
+        }
+        if (FittingCodes(level) == 1) return level;
+        if (attempt > 100000) return std::nullopt;
+    }
+}
+
+void PrintTable(const std::vector<Level>& table) {
     std::printf(
         "// The fixed board's 530 levels: code, then clue rows 1 to 5, three digits each.\n"
         "// Printed by tools/levelgen/fixedgen; edit the generator, not this file.\n\n"
@@ -117,6 +97,40 @@ int main() {
         std::printf("    \"%s\",  // %zu\n", digits.c_str(), i + 1);
     }
     std::printf("}};\n\n}  // namespace zk\n");
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<Triple>& codes = zk::fixed::DistinctCodes();
+    zk::SplitMix64 rng(0x5A4B3C2D1E0F1234ull);
+
+    std::map<int, Level> kept{
+        {1, Given("261", "237", "706", "102", "503", "352")},
+        {2, Given("089", "038", "497", "918", "724", "391")},
+        {15, Given("631", "631", "325", "196", "079", "517")},
+        {26, Given("452", "498", "127", "204", "931", "539")},
+        {423, Given("628", "629", "542", "892", "194", "052")},
+        {530, Given("531", "135", "104", "385", "082", "243")},
+    };
+    for (int l = 424; l <= 432; ++l) kept[l] = kept[423];
+
+    std::vector<Level> table;
+    for (int l = 1; l <= 530; ++l) {
+        if (auto it = kept.find(l); it != kept.end()) {
+            table.push_back(it->second);
+            continue;
+        }
+        // One more level with the code itself as its first clue, besides level 15.
+        const Counts first = l == 124 ? Counts{3, 0} : DrawFirstKind(rng);
+        const std::optional<Level> level = DrawLevel(codes, rng, first);
+        if (!level) {
+            std::fprintf(stderr, "level %d: no single-code puzzle found\n", l);
+            return 1;
+        }
+        table.push_back(*level);
+    }
+    PrintTable(table);
 
     int unique = 0;
     for (const Level& level : table) unique += FittingCodes(level) == 1;

@@ -10,6 +10,25 @@
 
 namespace zk {
 
+namespace {
+
+// The mean of the source pixels in columns x0..x1 and rows y0..y1 (ends excluded, cut to the
+// image), written at out.
+void AverageBox(const Image& image, int x0, int x1, int y0, int y1, std::uint8_t* out) {
+    unsigned sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int yy = y0; yy < y1 && yy < image.height; ++yy) {
+        for (int xx = x0; xx < x1 && xx < image.width; ++xx) {
+            const std::size_t i = (static_cast<std::size_t>(yy) * image.width + xx) * 3;
+            for (int c = 0; c < 3; ++c) sum[c] += image.rgb[i + c];
+            ++n;
+        }
+    }
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(n > 0 ? sum[c] / n : 0);
+}
+
+}  // namespace
+
 Image ResizeImage(const Image& image, int width, int height) {
     if (image.width == width && image.height == height) return image;
     Image out;
@@ -26,18 +45,8 @@ Image ResizeImage(const Image& image, int width, int height) {
         for (int x = 0; x < width; ++x) {
             const int x0 = static_cast<int>(x * sx);
             const int x1 = std::max(x0 + 1, std::min(image.width, static_cast<int>((x + 1) * sx)));
-            unsigned sum[3] = {0, 0, 0};
-            int n = 0;
-            for (int yy = y0; yy < y1 && yy < image.height; ++yy) {
-                for (int xx = x0; xx < x1 && xx < image.width; ++xx) {
-                    const std::size_t i = (static_cast<std::size_t>(yy) * image.width + xx) * 3;
-                    for (int c = 0; c < 3; ++c) sum[c] += image.rgb[i + c];
-                    ++n;
-                }
-            }
             const std::size_t o = (static_cast<std::size_t>(y) * width + x) * 3;
-            for (int c = 0; c < 3; ++c)
-                out.rgb[o + c] = static_cast<std::uint8_t>(n > 0 ? sum[c] / n : 0);
+            AverageBox(image, x0, x1, y0, y1, &out.rgb[o]);
         }
     }
     return out;
