@@ -11,7 +11,7 @@ void ScoreDisp::Describe(Fields<ScoreDisp>& f) {
     for (int row = 2; row <= 5; ++row) {
         for (int column = 2; column <= 5; ++column) {
             f.Label("scrr" + std::to_string(row) + "c" + std::to_string(column), &ScoreDisp::scrr,
-                    static_cast<std::size_t>((row - 2) * 4 + (column - 2)));
+                    CellIndex(row, column));
         }
     }
     f.Label("scrr6c3", &ScoreDisp::scrr6c3);

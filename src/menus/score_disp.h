@@ -22,9 +22,11 @@ private:
     friend class ScoreDispProbe;
 
     void RequestBanner();
-    const UiText& Cell(int row, int column) const {
-        return scrr[static_cast<std::size_t>((row - 2) * 4 + (column - 2))];
+    // scrr's index of the cell in rows 2..5, columns 2..5.
+    static std::size_t CellIndex(int row, int column) {
+        return static_cast<std::size_t>(row - 2) * 4 + static_cast<std::size_t>(column - 2);
     }
+    const UiText& Cell(int row, int column) const { return scrr[CellIndex(row, column)]; }
 
     std::array<UiText, 16> scrr;  // scrr2c2..scrr5c5, row by row
     UiText scrr6c3;

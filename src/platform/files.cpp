@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +17,10 @@ namespace {
 
 bool PlainName(std::string_view name) {
     if (name.empty() || name.front() == '.') return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
+    return std::ranges::all_of(name, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == '-';
+    });
 }
 
 }  // namespace
@@ -60,7 +59,7 @@ std::optional<std::string> DirTextResources::Load(std::string_view name) {
 std::string DirTextResources::PathOf(std::string_view name) {
     if (!PlainName(name)) return {};
     const std::string n(name);
-    const std::string table = root_ + "/levels/" + n + ".xml";
+    std::string table = root_ + "/levels/" + n + ".xml";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(table, ec) &&
         std::filesystem::is_regular_file(root_ + "/" + n, ec)) {

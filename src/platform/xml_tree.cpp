@@ -1,5 +1,6 @@
 #include "platform/xml_tree.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "platform/errors.h"
@@ -22,14 +23,11 @@ pugi::xml_node NodeOf(const void* node) {
 // True when pugixml would write the text unchanged: no markup character, no control
 // character that it writes as a character reference.
 bool PrintsVerbatim(std::string_view text) {
-    for (const char c : text) {
+    return std::ranges::none_of(text, [](char c) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= '>' &&
-            (c == '&' || c == '<' || c == '>' || (u < 32 && c != '\t' && c != '\n' && c != '\r'))) {
-            return false;
-        }
-    }
-    return true;
+        return u <= '>' && (c == '&' || c == '<' || c == '>' ||
+                            (u < 32 && c != '\t' && c != '\n' && c != '\r'));
+    });
 }
 
 class StringWriter : public pugi::xml_writer {

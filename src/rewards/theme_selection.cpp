@@ -20,10 +20,11 @@ void ThemeSelection::Describe(Fields<ThemeSelection>& f) {
     for (int slot = 1; slot <= kThemeSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot - 1);
         f.Material("thm" + SlotSuffix(slot), &ThemeSelection::thm, i);
-        const std::string group = std::to_string((slot - 1) / 6 + 1);
-        const std::string colour = std::to_string((slot - 1) % 6 + 1);
-        f.Object("lock" + group + colour, &ThemeSelection::lock, i);
-        f.Object("inUse" + group + colour, &ThemeSelection::inUse, i);
+        // Group, then colour within the group: "lock23", "inUse23".
+        const std::string cell =
+            std::to_string((slot - 1) / 6 + 1) + std::to_string((slot - 1) % 6 + 1);
+        f.Object("lock" + cell, &ThemeSelection::lock, i);
+        f.Object("inUse" + cell, &ThemeSelection::inUse, i);
     }
     f.Object("msgScreen", &ThemeSelection::msgScreen);
     for (std::size_t g = 0; g < 3; ++g) {

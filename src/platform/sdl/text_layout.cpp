@@ -1,7 +1,5 @@
 #include "platform/sdl/text_layout.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -176,7 +174,8 @@ SDL_Surface* RenderWrappedText(TTF_Font* font, const std::string& text, SDL_Colo
     if (out == nullptr) return nullptr;
     const std::uint32_t rgb = (std::uint32_t{fg.r} << 16) | (std::uint32_t{fg.g} << 8) | fg.b;
     auto* dst = static_cast<std::uint32_t*>(out->pixels);
-    for (int y = 0; y < l.height; ++y) std::fill_n(dst + y * (out->pitch / 4), l.width, rgb);
+    const std::ptrdiff_t pitch = out->pitch / 4;
+    for (int y = 0; y < l.height; ++y) std::fill_n(dst + y * pitch, l.width, rgb);
     // Only the lines that fall inside the surface are drawn.
     for (std::size_t i = 0; i < l.lines.texts.size(); ++i) {
         const long top = static_cast<long>(i) * l.lineSkip;

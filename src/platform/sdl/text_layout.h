@@ -5,12 +5,11 @@
 // text for every line.
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace zk {
 
