@@ -10,7 +10,7 @@
 namespace zk {
 namespace {
 
-CommandLine Parse(std::vector<std::string> args, std::string* error = nullptr) {
+CommandLine Parse(const std::vector<std::string>& args, std::string* error = nullptr) {
     CommandLine cl;
     std::string e;
     const bool ok = ParseCommandLine(args, cl, e);

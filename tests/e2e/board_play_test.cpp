@@ -34,13 +34,12 @@ protected:
         probe = std::make_unique<TestTouchProbe>(*board);
     }
 
-    int Length() const { return GetParam().codeLength; }
+    static int Length() { return GetParam().codeLength; }
 
     // A shown clue cell whose digit is `digit`, or "" when none shows it.
     std::string CellWith(const std::string& digit) {
         for (int n = 1; n <= 20; ++n) {
-            const std::string name =
-                std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
+            std::string name = std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
             if (game->Shown(name) && game->TextOf(name) == digit) return name;
         }
         return {};
@@ -48,8 +47,7 @@ protected:
     // A shown clue cell whose digit is not `digit`.
     std::string CellWithout(const std::string& digit) {
         for (int n = 1; n <= 20; ++n) {
-            const std::string name =
-                std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
+            std::string name = std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
             if (game->Shown(name) && game->TextOf(name) != digit) return name;
         }
         return {};

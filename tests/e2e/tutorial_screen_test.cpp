@@ -160,12 +160,12 @@ TEST_P(TutorialScreen, TheStepStandsCentredUnderTheTitle) {
     EXPECT_NEAR(step.Middle(), title.Middle(), 3.0f)
         << "step " << step.left << ".." << step.right << ", title " << title.left << ".."
         << title.right;
-    EXPECT_NEAR(step.Middle(), kScreenWidth / 2, 2.0f);
+    EXPECT_NEAR(step.Middle(), kScreenWidth / 2.0f, 2.0f);
 }
 
 TEST_P(TutorialScreen, TheButtonRowIsBalanced) {
     const Span row = DrawnAcross("ExitButton");
-    EXPECT_NEAR(row.Middle(), kScreenWidth / 2, 1.0f) << row.left << ".." << row.right;
+    EXPECT_NEAR(row.Middle(), kScreenWidth / 2.0f, 1.0f) << row.left << ".." << row.right;
     EXPECT_NEAR(row.left, kScreenWidth - row.right, 2.0f);
 }
 

@@ -19,14 +19,15 @@ struct BoardLayout {
     float scale = 1.0f;
     std::map<std::string, Vec2> at;    // world position overrides
     std::map<std::string, Vec2> size;  // size overrides (canvas units)
-    std::string slotText = "";
+    std::string slotText;
 
     Vec2 Position(const std::string& name) const {
         if (auto it = at.find(name); it != at.end()) return it->second;
         if (name.rfind("ImageQ", 0) == 0) {
             const int n = std::stoi(name.substr(6)) - 1;
+            const int row = n / 3;
             return Vec2{100.0f + 100.0f * static_cast<float>(n % 3),
-                        1100.0f - 100.0f * static_cast<float>(n / 3)};
+                        1100.0f - 100.0f * static_cast<float>(row)};
         }
         const int n = std::stoi(name.substr(6)) - 1;
         return Vec2{100.0f + 150.0f * static_cast<float>(n), 300.0f};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +26,8 @@ class RecordingLog : public DiagnosticLog {
 public:
     void Log(std::string_view line) override { lines.emplace_back(line); }
     bool Mentions(std::string_view word) const {
-        for (const std::string& l : lines) {
-            if (l.find(word) != std::string::npos) return true;
-        }
-        return false;
+        return std::ranges::any_of(
+            lines, [&](const std::string& l) { return l.find(word) != std::string::npos; });
     }
     std::vector<std::string> lines;
 };

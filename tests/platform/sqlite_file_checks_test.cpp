@@ -64,7 +64,7 @@ std::string ForeignTable(const fs::path& path) {
     sqlite3_exec(db, "CREATE TABLE settings (a, b); INSERT INTO settings VALUES (1, 2);", nullptr,
                  nullptr, nullptr);
     sqlite3_close(db);
-    const std::string bytes = ReadBytes(path);
+    std::string bytes = ReadBytes(path);
     fs::remove(path);
     return bytes;
 }
@@ -333,7 +333,7 @@ TEST_P(DamagedFileTable, IsKeptAsideOrRefusedNeverReadAsZeros) {
     // Every file is kept byte for byte under the stamped name; the -shm is SQLite's own index
     // and is kept only when it lay alone.
     for (const auto& [suffix, bytes] : before) {
-        if (suffix == "-shm" && before.count("-wal") != 0) continue;
+        if (suffix == "-shm" && before.contains("-wal")) continue;
         const std::string kept = s->MovedAsidePath() + suffix;
         ASSERT_TRUE(fs::exists(kept)) << kept;
         EXPECT_TRUE(ReadBytes(kept) == bytes) << kept << " differs";

@@ -17,6 +17,9 @@
 namespace zk {
 namespace {
 
+// A text too long for the few pages LimitPagesForTesting(4) leaves.
+constexpr std::size_t kTooBig = std::size_t{64} * 1024;
+
 TEST_F(SqliteSettingsTest, MissingKeysReadZeroAndEmpty) {
     auto s = Open();
     EXPECT_EQ(s->GetInt("C67I78"), 0);
@@ -246,9 +249,9 @@ TEST_F(SqliteSettingsTest, AFailedWriteThrowsAndLeavesTheOldValue) {
     s->SetString("BIG", "small");
     s->SetInt("C67I78", 100);
     s->LimitPagesForTesting(4);
-    EXPECT_THROW(s->SetString("BIG", std::string(64 * 1024, 'x')), SettingsError);
+    EXPECT_THROW(s->SetString("BIG", std::string(kTooBig, 'x')), SettingsError);
     EXPECT_EQ(s->GetString("BIG"), "small");
-    EXPECT_THROW(s->SetString("NEW", std::string(64 * 1024, 'y')), SettingsError);
+    EXPECT_THROW(s->SetString("NEW", std::string(kTooBig, 'y')), SettingsError);
     EXPECT_FALSE(s->HasKey("NEW"));
     // Small writes that fit still work afterwards.
     s->SetInt("C67I78", 50);
@@ -314,7 +317,7 @@ TEST_F(SqliteSettingsTest, AFailedWriteInABatchDropsTheWholeBatch) {
     {
         SettingsBatch batch(*s);
         s->SetInt("C67I78", 6);
-        EXPECT_THROW(s->SetString("BIG", std::string(64 * 1024, 'x')), SettingsError);
+        EXPECT_THROW(s->SetString("BIG", std::string(kTooBig, 'x')), SettingsError);
         EXPECT_EQ(s->GetInt("C67I78"), 5);  // reads no longer see the batch
         // Nothing more goes in under this batch, not even a write that would fit.
         EXPECT_THROW(s->SetInt("SMALL", 1), SettingsError);

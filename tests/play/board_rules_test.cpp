@@ -95,12 +95,12 @@ TEST(BoardRules, AnswerCheck) {
     };
     for (const Row& r : rows) {
         std::size_t reads = 0;
-        const AnswerVerdict verdict =
-            JudgeAnswer(r.levelOpt, r.filled, {&r.code[0], &r.code[1], &r.code[2], &r.code[3]},
-                        [&](std::size_t s) {
-                            ++reads;
-                            return r.answer[s];
-                        });
+        const auto* digit = r.code.data();
+        const AnswerVerdict verdict = JudgeAnswer(
+            r.levelOpt, r.filled, {digit, digit + 1, digit + 2, digit + 3}, [&](std::size_t s) {
+                ++reads;
+                return r.answer[s];
+            });
         EXPECT_EQ(verdict, r.verdict) << r.levelOpt << " " << r.answer[0] << r.answer[1];
         EXPECT_EQ(reads, r.reads) << r.levelOpt << " " << r.answer[0] << r.answer[1];
     }

@@ -165,7 +165,9 @@ TEST_F(BoardFixture, SetUpLoadsTheCounterLevelAndStartsTheGame) {
     for (int r = 0; r < 5; ++r) {
         std::string row, screen;
         for (int c = 0; c < 3; ++c) {
-            row += *levels::TokenToDigit(rows[r], value->substr(4 * (3 + 3 * r + c), 4));
+            const int token = 3 + 3 * r + c;
+            row += *levels::TokenToDigit(rows[r],
+                                         value->substr(4 * static_cast<std::size_t>(token), 4));
             screen += Text(CellName(4 * r + c + 1));
         }
         stored.insert(row);
@@ -174,7 +176,8 @@ TEST_F(BoardFixture, SetUpLoadsTheCounterLevelAndStartsTheGame) {
     EXPECT_EQ(stored, shown);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(probe->Code(i),
-                  levels::TokenToDigit(levels::TokenTable::Ans, value->substr(4 * (i - 1), 4)));
+                  levels::TokenToDigit(levels::TokenTable::Ans,
+                                       value->substr(4 * static_cast<std::size_t>(i - 1), 4)));
     }
 }
 
@@ -506,8 +509,8 @@ TEST_F(BadTables, AShortValueKeepsTheGroupsBeforeItsEnd) {
 
 TEST_F(BadTables, ALongerValueAndUnknownTokensStillSetUp) {
     std::string value = Value(12) + "trailing";
-    value.replace(4 * 2, 4, std::string(levels::FillerToken()));  // cell 1 of row 1
-    value.replace(0, 4, Token(levels::TokenTable::Q1, 1));        // code digit 1: another table's
+    value.replace(std::size_t{4} * 2, 4, std::string(levels::FillerToken()));  // cell 1 of row 1
+    value.replace(0, 4, Token(levels::TokenTable::Q1, 1));  // code digit 1: another table's
     WriteBeginnerTable("<document>" + Row(1, value) + "</document>");
     platform.memorySettings.SetInt(BeginnerLevelKey, 1);
     platform.random.Force(6);  // rows 1 and 3 swap: row 1 lands in screen row 3

@@ -237,7 +237,7 @@ TEST_F(LookUpTest, BrokenTablesFail) {
         {"not xml at all", "well-formed"},
         {"<document><row>", "well-formed"},
         {"<document>" + Row(k1, "one") + "</documnet>", "well-formed"},
-        {std::string("\x00\x01\xff garbage", 12), "well-formed"},
+        {std::string("\x00\x01\xff garbage\x00", 12), "well-formed"},
         {"<document/><document/>", "more than one root"},
         {"<table>" + Row(k1, "one") + "</table>", "root element"},
         {"<Document>" + Row(k1, "one") + "</Document>", "root element"},

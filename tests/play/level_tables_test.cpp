@@ -166,7 +166,7 @@ protected:
         return CheckTable(resources, kSmall).problems;
     }
     std::string Text() const { return TableText(puzzles, 2); }
-    std::string RowOf(std::int32_t level, const std::string& value) const {
+    static std::string RowOf(std::int32_t level, const std::string& value) {
         return "  <row><string>" + LevelKey(level) + "</string><string>" + value +
                "</string></row>\n";
     }

@@ -57,7 +57,7 @@ TEST(SavedRecordTest, KeysInWriteOrderWithTheirFirstLaunchValues) {
     EXPECT_EQ(kRecordKeys[20].type, KeyType::DateTimeText);
     EXPECT_EQ(kRecordKeys[20].first, FirstValue::EmptyText);
     for (int slot = 1; slot <= 18; ++slot) {
-        const RecordKey& k = kRecordKeys[static_cast<std::size_t>(20 + slot)];
+        const RecordKey& k = kRecordKeys[20 + static_cast<std::size_t>(slot)];
         const int group = (slot - 1) / 6 + 1;
         const int colour = (slot - 1) % 6 + 1;
         EXPECT_EQ(k.constant,

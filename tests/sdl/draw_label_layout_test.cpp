@@ -1,6 +1,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -73,6 +74,28 @@ TEST(DrawLabelLayout, EveryShapeOfTextTakesTimeLinearInItsLength) {
     }
 }
 
+// Pixels of the overlap of two ARGB8888 surfaces whose alpha differs.
+int DifferingAlpha(const SDL_Surface* a, const SDL_Surface* b) {
+    int differing = 0;
+    for (int y = 0; y < std::min(a->h, b->h); ++y) {
+        for (int x = 0; x < std::min(a->w, b->w); ++x) {
+            const auto pa = static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x];
+            const auto pb = static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
+            if ((pa >> 24) != (pb >> 24)) ++differing;
+        }
+    }
+    return differing;
+}
+
+// A short line, then one long enough that the piece measured for it has to grow.
+constexpr const char* kGrowingLine =
+    "x\nA much longer line comes after a short one, so the piece measured for it starts small "
+    "and has to grow a few times before it holds more than one line of the label can\nend";
+// One word wider than every wrap width.
+constexpr const char* kLongWord =
+    "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghij"
+    "klmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrst";
+
 TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
     std::string error;
     ASSERT_TRUE(InitSdl(false, error)) << error;
@@ -85,10 +108,8 @@ TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
         "tab\tsep\r\nwin",
         "caf\xC3\xA9 na\xC3\xAFve \xE2\x9C\x93 done",
         "ends with a blank ",
-        "x\nA much longer line comes after a short one, so the piece measured for it starts small "
-        "and has to grow a few times before it holds more than one line of the label can\nend",
-        "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghij"
-        "klmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrst",
+        kGrowingLine,
+        kLongWord,
     };
     const SDL_Color fg{0xE8, 0xEC, 0xF8, 255};
     for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -111,17 +132,7 @@ TEST(DrawLabelLayout, LinesLandWhereSdlTtfsWrappedRenderingPutsThem) {
                         ASSERT_NE(ours, nullptr) << what;
                         EXPECT_EQ(ours->w, lib->w) << what;
                         EXPECT_EQ(ours->h, lib->h) << what;
-                        int differing = 0;
-                        for (int y = 0; y < std::min(lib->h, ours->h); ++y) {
-                            for (int x = 0; x < std::min(lib->w, ours->w); ++x) {
-                                const auto a =
-                                    static_cast<const Uint32*>(lib->pixels)[y * lib->pitch / 4 + x];
-                                const auto b = static_cast<const Uint32*>(
-                                    ours->pixels)[y * ours->pitch / 4 + x];
-                                if ((a >> 24) != (b >> 24)) ++differing;
-                            }
-                        }
-                        EXPECT_EQ(differing, 0) << what;
+                        EXPECT_EQ(DifferingAlpha(lib, ours), 0) << what;
                         SDL_FreeSurface(lib);
                         SDL_FreeSurface(ours);
                     }

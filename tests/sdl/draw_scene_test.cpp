@@ -38,8 +38,8 @@ protected:
         const Vec2 s = o->ScreenSize();
         const float in = o->cornerRadius + 1;  // clear of the rounded corners
         int n = 0;
-        for (int y = static_cast<int>(c.y - s.y / 2 + in); y < c.y + s.y / 2 - in; ++y) {
-            for (int x = static_cast<int>(c.x - s.x / 2 + in); x < c.x + s.x / 2 - in; ++x) {
+        for (int y = static_cast<int>(c.y - s.y / 2 + in); float(y) < c.y + s.y / 2 - in; ++y) {
+            for (int x = static_cast<int>(c.x - s.x / 2 + in); float(x) < c.x + s.x / 2 - in; ++x) {
                 if (!Near(PixelAt(img, Vec2{float(x), float(y)}), plain, 8)) ++n;
             }
         }
@@ -85,7 +85,7 @@ TEST_F(DrawSceneTest, LabelsDrawTextInsideTheirRectangles) {
     const SceneObject* hint = scene_->FindAny("Hint");
     const Vec3 c = hint->ScreenCenter();
     int rowsWithInk = 0;
-    for (int y = static_cast<int>(c.y - 60); y < c.y + 60; ++y) {
+    for (int y = static_cast<int>(c.y - 60); float(y) < c.y + 60; ++y) {
         for (int x = 60; x < 660; ++x) {
             if (!Near(PixelAt(*img, Vec2{float(x), float(y)}), {0x1B, 0x24, 0x40}, 30)) {
                 ++rowsWithInk;
@@ -145,8 +145,9 @@ TEST_F(DrawSceneTest, ScreenshotIsA24BitPngThatASecondCaptureReplacesWhole) {
     SDL_FreeSurface(s);
     Image decoded{rgb->w, rgb->h, {}};
     for (int y = 0; y < rgb->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch;
-        decoded.rgb.insert(decoded.rgb.end(), row, row + rgb->w * 3);
+        const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * rgb->pitch;
+        decoded.rgb.insert(decoded.rgb.end(), row, row + static_cast<std::ptrdiff_t>(rgb->w) * 3);
     }
     SDL_FreeSurface(rgb);
     // The second picture: the panel is gone, the slot's place shows the background.

@@ -21,8 +21,9 @@ public:
                                                   SDL_PIXELFORMAT_RGB888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         for (int y = 0; y < kScreenHeight; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(
-                static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * surface_->pitch);
             for (int x = 0; x < kScreenWidth; ++x) {
                 const auto r = static_cast<std::uint32_t>(x & 0xFF);
                 const auto g = static_cast<std::uint32_t>(y & 0xFF);

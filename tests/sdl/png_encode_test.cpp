@@ -26,8 +26,9 @@ Image Decode(const std::vector<std::uint8_t>& png) {
     out.width = rgb->w;
     out.height = rgb->h;
     for (int y = 0; y < rgb->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch;
-        out.rgb.insert(out.rgb.end(), row, row + rgb->w * 3);
+        const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * rgb->pitch;
+        out.rgb.insert(out.rgb.end(), row, row + static_cast<std::ptrdiff_t>(rgb->w) * 3);
     }
     SDL_FreeSurface(rgb);
     return out;
@@ -79,11 +80,16 @@ TEST(PngEncodeTest, AFlatScreenIsSmall) {
     Image img;
     img.width = 720;
     img.height = 1280;
-    img.rgb.assign(720u * 1280u * 3u, 0x40);
+    img.rgb.assign(std::size_t{720} * 1280 * 3, 0x40);
     const auto png = EncodeScreenPng(img);
     ASSERT_TRUE(png.has_value());
     EXPECT_LT(png->size(), 20000u);
     EXPECT_TRUE(Decode(*png).rgb == img.rgb);
+}
+
+// Bytes [from, to) of a file as text (a chunk's type).
+std::string TextAt(const std::vector<std::uint8_t>& b, std::size_t from, std::size_t to) {
+    return {b.data() + from, b.data() + to};
 }
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t i) {
@@ -97,14 +103,14 @@ TEST(PngEncodeTest, RgbRowsUnfiltered) {
     const auto png = EncodeScreenPng(img);
     ASSERT_TRUE(png.has_value());
     ASSERT_GT(png->size(), 33u);
-    EXPECT_EQ(std::string(png->begin() + 12, png->begin() + 16), "IHDR");
+    EXPECT_EQ(TextAt(*png, 12, 16), "IHDR");
     EXPECT_EQ((*png)[24], 8);  // bits per channel
     EXPECT_EQ((*png)[25], 2);  // colour type: RGB
     std::vector<std::uint8_t> deflated;
     for (std::size_t at = 8; at + 8 <= png->size();) {
         const std::uint32_t length = U32At(*png, at);
-        if (std::string(png->begin() + at + 4, png->begin() + at + 8) == "IDAT")
-            deflated.insert(deflated.end(), png->begin() + at + 8, png->begin() + at + 8 + length);
+        if (TextAt(*png, at + 4, at + 8) == "IDAT")
+            deflated.insert(deflated.end(), png->data() + at + 8, png->data() + at + 8 + length);
         at += 12 + length;
     }
     const std::size_t stride = 720 * 3 + 1;
@@ -136,13 +142,13 @@ TEST(PngEncodeTest, EverySizeIsOneStreamOfUnfilteredRows) {
         for (std::size_t at = 8; at + 12 <= png->size();) {
             const std::uint32_t length = U32At(*png, at);
             ASSERT_LE(at + 12 + length, png->size());
-            const std::string type(png->begin() + at + 4, png->begin() + at + 8);
+            const std::string type = TextAt(*png, at + 4, at + 8);
             EXPECT_EQ(crc32(crc32(0, nullptr, 0), png->data() + at + 4, length + 4),
                       U32At(*png, at + 8 + length))
                 << type;
             if (type == "IDAT")
-                deflated.insert(deflated.end(), png->begin() + at + 8,
-                                png->begin() + at + 8 + length);
+                deflated.insert(deflated.end(), png->data() + at + 8,
+                                png->data() + at + 8 + length);
             at += 12 + length;
         }
         const std::size_t stride = static_cast<std::size_t>(w) * 3 + 1;

@@ -12,7 +12,8 @@ namespace zk {
 namespace {
 
 std::uint32_t Alpha(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
     return reinterpret_cast<const std::uint32_t*>(row)[x] >> 24;  // ARGB8888
 }
 

@@ -14,8 +14,6 @@
 
 #include "../../program_path.h"
 
-extern char** environ;
-
 namespace zk {
 namespace {
 
@@ -62,6 +60,7 @@ protected:
             "--cache", dir_ + "/cache", "--script", "-"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         ASSERT_EQ(::posix_spawn(&pid_, program_.c_str(), &actions, nullptr, argv.data(), environ),

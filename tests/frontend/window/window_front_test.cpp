@@ -324,9 +324,9 @@ TEST(LetterboxBars, FillOnlyOutsideTheGame) {
         PaintLetterboxBars(renderer, Letterbox::Fit(c.w, c.h), kWine);
         SDL_RenderPresent(renderer);
         auto pixel = [&](SDL_Point p) {
-            const auto* row =
-                static_cast<const std::uint8_t*>(surface->pixels) + p.y * surface->pitch;
-            const std::uint8_t* px = row + p.x * 4;
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                              static_cast<std::ptrdiff_t>(p.y) * surface->pitch;
+            const std::uint8_t* px = row + static_cast<std::ptrdiff_t>(p.x) * 4;
             return Color{px[0], px[1], px[2], 255};
         };
         EXPECT_EQ(pixel(c.bar1), kWine) << c.w << "x" << c.h;
