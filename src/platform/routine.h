@@ -28,8 +28,8 @@ public:
             return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         // Not started until the runner starts it.
-        static std::suspend_always initial_suspend() noexcept { return {}; }
-        static std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 

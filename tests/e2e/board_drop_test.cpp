@@ -62,7 +62,7 @@ protected:
             out += game->TextOf(Slot(s)).empty() ? '0' : '1';
         return out;
     }
-    static std::string Only(int s) {
+    std::string Only(int s) {
         std::string out(static_cast<std::size_t>(GetParam().slots), '0');
         out[static_cast<std::size_t>(s - 1)] = '1';
         return out;

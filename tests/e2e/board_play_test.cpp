@@ -34,7 +34,7 @@ protected:
         probe = std::make_unique<TestTouchProbe>(*board);
     }
 
-    static int Length() { return GetParam().codeLength; }
+    int Length() const { return GetParam().codeLength; }
 
     // A shown clue cell whose digit is `digit`, or "" when none shows it.
     std::string CellWith(const std::string& digit) {

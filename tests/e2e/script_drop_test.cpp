@@ -81,7 +81,7 @@ protected:
         return filled;
     }
 
-    static std::string Only(int s) {
+    std::string Only(int s) const {
         std::string out(static_cast<std::size_t>(GetParam().slots), '0');
         out[static_cast<std::size_t>(s - 1)] = '1';
         return out;

@@ -166,7 +166,7 @@ protected:
         return CheckTable(resources, kSmall).problems;
     }
     std::string Text() const { return TableText(puzzles, 2); }
-    static std::string RowOf(std::int32_t level, const std::string& value) {
+    std::string RowOf(std::int32_t level, const std::string& value) const {
         return "  <row><string>" + LevelKey(level) + "</string><string>" + value +
                "</string></row>\n";
     }

@@ -101,7 +101,7 @@ double LocalRewardedVideoService::SecondsUntilChange() const {
     return wait;
 }
 
-Box LocalRewardedVideoService::CloseButton() {
+Box LocalRewardedVideoService::CloseButton() const {
     return Box{static_cast<float>(kScreenWidth) - kCloseMargin - kCloseSize,
                static_cast<float>(kScreenHeight) - kCloseMargin - kCloseSize, kCloseSize,
                kCloseSize};

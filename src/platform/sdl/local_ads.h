@@ -53,7 +53,7 @@ public:
     // events wait for the next Tick; infinity when nothing is loading or counting down.
     double SecondsUntilChange() const;
     // The close button of the shown video, screen pixels.
-    static Box CloseButton();
+    Box CloseButton() const;
     // A tap while a video covers the screen belongs to it (true); one on the close button
     // closes the video.
     bool HandleTap(Vec2 point);
@@ -115,9 +115,9 @@ public:
 
     // A loaded, shown and not destroyed banner is on screen.
     bool BannerVisible() const;
-    static float BannerHeight() { return kBannerHeight; }
+    float BannerHeight() const { return kBannerHeight; }
     // The strip along the bottom of a screen this wide, screen pixels.
-    static Box Strip(float screenWidth) { return Box{0.0f, 0.0f, screenWidth, kBannerHeight}; }
+    Box Strip(float screenWidth) const { return Box{0.0f, 0.0f, screenWidth, kBannerHeight}; }
 
 private:
     bool offline_;
