@@ -74,6 +74,15 @@ std::optional<std::uint32_t> CharacterReference(std::string_view body) {
     return value;
 }
 
+// Eight printable ASCII bytes: no high bit, none below 0x20.
+bool PrintableAscii8(const unsigned char* bytes) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    constexpr std::uint64_t kSpace = 0x2020202020202020u;
+    std::uint64_t w = 0;
+    std::memcpy(&w, bytes, 8);
+    return ((w | (((w | kHigh) - kSpace) ^ kHigh)) & kHigh) == 0;
+}
+
 }  // namespace
 
 void SceneText::NotUtf8(std::size_t at) const {
@@ -86,38 +95,16 @@ void SceneText::CheckCharacters() const {
     const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
     const std::size_t n = text_.size();
     for (std::size_t i = 0; i < n;) {
-        // Eight printable ASCII bytes at a time: no high bit, none below 0x20.
-        constexpr std::uint64_t kHigh = 0x8080808080808080u;
-        constexpr std::uint64_t kSpace = 0x2020202020202020u;
-        if (n - i >= 8) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, p + i, 8);
-            if (((w | (((w | kHigh) - kSpace) ^ kHigh)) & kHigh) == 0) {
-                i += 8;
-                continue;
-            }
+        if (n - i >= 8 && PrintableAscii8(p + i)) {
+            i += 8;
+            continue;
         }
-        const unsigned lead = p[i];
-        if (lead >= 0x20 && lead < 0x80) {
+        if (p[i] >= 0x20 && p[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t length = 1;
-        std::uint32_t c = lead;
-        if (lead >= 0xC2 && lead <= 0xF4) {
-            length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            if (n - i < length) NotUtf8(i);
-            c = lead & (0x7Fu >> length);
-            for (std::size_t k = 1; k < length; ++k) {
-                if ((p[i + k] & 0xC0) != 0x80) NotUtf8(i);
-                c = (c << 6) | (p[i + k] & 0x3Fu);
-            }
-            // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-            const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-            if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) NotUtf8(i);
-        } else if (lead >= 0x80) {
-            NotUtf8(i);
-        }
+        std::uint32_t c = 0;
+        const std::size_t length = ReadCharacter(i, c);
         if (!IsXmlChar(c)) {
             Fail(LineAt(static_cast<std::ptrdiff_t>(i)), "a character that XML does not allow (" +
                                                              Hex(c) + " at byte " +
@@ -125,6 +112,25 @@ void SceneText::CheckCharacters() const {
         }
         i += length;
     }
+}
+
+std::size_t SceneText::ReadCharacter(std::size_t at, std::uint32_t& c) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+    const unsigned lead = p[at];
+    c = lead;
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2 || lead > 0xF4) NotUtf8(at);
+    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (text_.size() - at < length) NotUtf8(at);
+    c = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((p[at + k] & 0xC0) != 0x80) NotUtf8(at);
+        c = (c << 6) | (p[at + k] & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) NotUtf8(at);
+    return length;
 }
 
 void SceneText::CheckReferences() const {

@@ -66,6 +66,9 @@ public:
 
 private:
     [[noreturn]] void NotUtf8(std::size_t at) const;
+    // The character whose first byte is at `at` (not printable ASCII): its length in bytes,
+    // and its code point in `c`. Bytes that are not UTF-8 fail the load.
+    std::size_t ReadCharacter(std::size_t at, std::uint32_t& c) const;
     std::size_t CheckReference(std::size_t at) const;
     void CheckReferencesIn(std::size_t from, std::size_t to) const;
     std::size_t CheckTag(std::size_t at) const;
