@@ -39,13 +39,33 @@ double LowestOver(const Pixels& frame, const Ink& ink, Color color, float alpha)
         const std::uint8_t* p = frame.At(x, y);
         // The text's colour as drawn over this pixel.
         const auto over = [&](std::uint8_t text, std::uint8_t under) {
-            return alpha * text + (1.0 - alpha) * under;
+            return alpha * static_cast<float>(text) + (1.0 - alpha) * under;
         };
         const double shown =
             Luminance(over(color.r, p[0]), over(color.g, p[1]), over(color.b, p[2]));
         lowest = std::min(lowest, Ratio(shown, Luminance(p[0], p[1], p[2])));
     }
     return lowest;
+}
+
+// The texts a player sees: drawn, and not hidden under a later box.
+std::vector<Drawn> SeenTexts(const std::vector<Drawn>& drawn) {
+    std::vector<Drawn> texts;
+    for (const Drawn& d : drawn) {
+        if (d.kind == Drawn::Kind::Text && !Covered(drawn, d)) texts.push_back(d);
+    }
+    return texts;
+}
+
+// Empties every label of the scene; what each held, to put back.
+std::vector<std::pair<SceneObject*, std::string>> TakeTexts(Scene& scene) {
+    std::vector<std::pair<SceneObject*, std::string>> words;
+    for (const auto& o : scene.objects) {
+        if (o->label && !o->label->text.empty()) {
+            words.emplace_back(o.get(), std::exchange(o->label->text, std::string()));
+        }
+    }
+    return words;
 }
 
 TEST_F(ScreensTour, EveryTextStandsOutOnEveryBackgroundColour) {
@@ -56,18 +76,9 @@ TEST_F(ScreensTour, EveryTextStandsOutOnEveryBackgroundColour) {
         if (screen == "Win" && winFrames++ % 3 != 0) return;
         Scene& scene = game->scene();
         std::map<const SceneObject*, Ink> inks;
-        const std::vector<Drawn> drawn = DrawnNow(&inks);
-        std::vector<Drawn> texts;
-        for (const Drawn& d : drawn) {
-            if (d.kind == Drawn::Kind::Text && !Covered(drawn, d)) texts.push_back(d);
-        }
+        const std::vector<Drawn> texts = SeenTexts(DrawnNow(&inks));
         // The frame without its texts shows what lies behind each of them.
-        std::vector<std::pair<SceneObject*, std::string>> words;
-        for (const auto& o : scene.objects) {
-            if (o->label && !o->label->text.empty()) {
-                words.emplace_back(o.get(), std::exchange(o->label->text, std::string()));
-            }
-        }
+        const auto words = TakeTexts(scene);
         auto row = std::find_if(table.begin(), table.end(),
                                 [&](const auto& r) { return r.first == screen; });
         if (row == table.end()) row = table.insert(table.end(), {screen, Lowest{}});
@@ -80,13 +91,13 @@ TEST_F(ScreensTour, EveryTextStandsOutOnEveryBackgroundColour) {
             const Pixels frame = Frame(grab.screen, scene);
             for (const Drawn& t : texts) {
                 const Color color = t.object->label->color;
-                const double ratio =
-                    LowestOver(frame, inks.at(t.object), color, t.alpha * color.a / 255.0f);
+                const double ratio = LowestOver(frame, inks.at(t.object), color,
+                                                t.alpha * static_cast<float>(color.a) / 255.0f);
                 if (ratio < row->second.ratio) row->second = Lowest{ratio, t.object->name, name};
             }
         }
         background->material = current;
-        for (auto& [o, text] : words) o->label->text = text;
+        for (const auto& [o, text] : words) o->label->text = text;
     });
 
     std::printf("%-22s %8s  %-22s %s\n", "screen", "lowest", "text", "background");

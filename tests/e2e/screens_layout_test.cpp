@@ -109,7 +109,8 @@ TEST_F(ScreensLayout, MessagesLeaveNoWordAloneOnTheirLastLine) {
                 left = std::min(left, rows[y].first);
                 right = std::max(right, rows[y].second + 1);
             }
-            if (rows.rbegin()->first - rows.begin()->first < 1.5f * o.label->fontSize) continue;
+            const int inked = rows.rbegin()->first - rows.begin()->first;
+            if (static_cast<float>(inked) < 1.5f * o.label->fontSize) continue;
             const std::string& text = o.label->text;
             TextStyle style;
             style.size = o.label->fontSize * o.Canvas()->canvasScale * o.scale;

@@ -123,13 +123,42 @@ inline Pixels Frame(SoftwareScreen& screen, const Scene& scene) {
     return Pixels{image->width, image->height, std::move(image->rgb)};
 }
 
-// Where each text and picture is inked: the pixels inside its box that change with the
-// texts' colour, or with the pictures left out. Texts and pictures take those pixels' bounding
-// boxes for theirs; one with no ink (all of it under other things) is dropped.
 struct Ink {
     // Screen pixels, y from the bottom, that lie in no other text's box (so are this text's).
     std::vector<std::pair<int, int>> pixels;
 };
+
+// The pixels inside `rect` that differ between `red` and `other`: their bounding box in
+// `box`, and as ink those in none of `others`.
+inline Ink InkInside(const Rect& rect, const Pixels& red, const Pixels& other,
+                     const std::vector<Rect>& others, Rect& box) {
+    const auto shared = [&](int x, int y) {
+        const auto px = static_cast<float>(x);
+        const auto py = static_cast<float>(y);
+        return std::any_of(others.begin(), others.end(), [&](const Rect& r) {
+            return px >= r.left && px < r.right && py >= r.bottom && py < r.top;
+        });
+    };
+    Ink ink;
+    box = Rect{1e9f, 1e9f, -1e9f, -1e9f};
+    const int x0 = std::max(0, static_cast<int>(std::floor(rect.left)));
+    const int x1 = std::min(red.width, static_cast<int>(std::ceil(rect.right)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(rect.bottom)));
+    const int y1 = std::min(red.height, static_cast<int>(std::ceil(rect.top)));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (std::equal(red.At(x, y), red.At(x, y) + 3, other.At(x, y))) continue;
+            if (!shared(x, y)) ink.pixels.emplace_back(x, y);
+            box = Rect{std::min(box.left, float(x)), std::min(box.bottom, float(y)),
+                       std::max(box.right, float(x + 1)), std::max(box.top, float(y + 1))};
+        }
+    }
+    return ink;
+}
+
+// Where each text and picture is inked: the pixels inside its box that change with the
+// texts' colour, or with the pictures left out. Texts and pictures take those pixels' bounding
+// boxes for theirs; one with no ink (all of it under other things) is dropped.
 inline std::map<const SceneObject*, Ink> InkOf(SoftwareScreen& screen, Scene& scene,
                                                std::vector<Drawn>& drawn) {
     std::vector<std::pair<SceneObject*, Color>> colors;
@@ -161,25 +190,8 @@ inline std::map<const SceneObject*, Ink> InkOf(SoftwareScreen& screen, Scene& sc
         for (const Drawn& t : texts) {
             if (text && t.object != d.object && t.rect.Overlaps(d.rect)) others.push_back(t.rect);
         }
-        const auto shared = [&](int x, int y) {
-            return std::any_of(others.begin(), others.end(), [&](const Rect& r) {
-                return x >= r.left && x < r.right && y >= r.bottom && y < r.top;
-            });
-        };
-        Ink ink;
-        Rect box{1e9f, 1e9f, -1e9f, -1e9f};
-        const int x0 = std::max(0, static_cast<int>(std::floor(d.rect.left)));
-        const int x1 = std::min(red.width, static_cast<int>(std::ceil(d.rect.right)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(d.rect.bottom)));
-        const int y1 = std::min(red.height, static_cast<int>(std::ceil(d.rect.top)));
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if (std::equal(red.At(x, y), red.At(x, y) + 3, other.At(x, y))) continue;
-                if (!shared(x, y)) ink.pixels.emplace_back(x, y);
-                box = Rect{std::min(box.left, float(x)), std::min(box.bottom, float(y)),
-                           std::max(box.right, float(x + 1)), std::max(box.top, float(y + 1))};
-            }
-        }
+        Rect box;
+        Ink ink = InkInside(d.rect, red, other, others, box);
         d.rect = box;
         if (text) inks[d.object] = std::move(ink);
     }
