@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace zk {
 
 // The game built next to this test program (build/tests -> build/src/app).
@@ -41,10 +39,12 @@ inline Ended RunToTheEnd(std::vector<std::string> args,
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envCopy = env != nullptr ? *env : std::vector<std::string>();
     std::vector<char*> envp;
+    envp.reserve(envCopy.size() + 1);
     for (auto& e : envCopy) envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = -1;

@@ -42,8 +42,7 @@ protected:
     std::string Run(const std::string& line) { return runner->Command(line); }
     std::string CellWith(const std::string& digit) {
         for (int n = 1; n <= 20; ++n) {
-            const std::string cell =
-                std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
+            std::string cell = std::string("ImageQ") + (n < 10 ? "0" : "") + std::to_string(n);
             if (Run("shown " + cell) == "1" && Run("print " + cell) == digit) return cell;
         }
         return {};

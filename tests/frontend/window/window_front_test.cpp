@@ -183,8 +183,9 @@ SDL_Event Click(WindowFront& front, const char* object, bool down) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<int>(box.offsetX + at.x * box.scale);
-    e.button.y = static_cast<int>(box.offsetY + (kScreenHeight - at.y) * box.scale);
+    e.button.x = static_cast<int>(static_cast<float>(box.offsetX) + at.x * box.scale);
+    e.button.y =
+        static_cast<int>(static_cast<float>(box.offsetY) + (kScreenHeight - at.y) * box.scale);
     return e;
 }
 
