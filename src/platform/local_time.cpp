@@ -68,8 +68,8 @@ LocalTime Clamped(const LocalTime& t) {
 
 // Whole seconds of the wall-clock reading counted as if it were UTC.
 std::int64_t WallSeconds(const LocalTime& c) {
-    return DaysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 + c.minute * 60 +
-           static_cast<std::int64_t>(std::floor(c.second));
+    return DaysFromCivil(c.year, c.month, c.day) * 86400 + std::int64_t{c.hour} * 3600 +
+           std::int64_t{c.minute} * 60 + static_cast<std::int64_t>(std::floor(c.second));
 }
 
 // The zone database (and mktime's comfortable range) covers these years; outside them the

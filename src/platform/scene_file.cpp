@@ -413,7 +413,9 @@ private:
             if (binding.kind == FieldTarget::Kind::Number) continue;
             FieldTarget unbound;
             unbound.kind = binding.kind;
-            unbound.what = typeName + "." + field;
+            unbound.what = typeName;
+            unbound.what += '.';
+            unbound.what += field;
             binding.set(*c, unbound);
         }
         std::map<std::string, int, std::less<>> bound;  // field -> line

@@ -64,7 +64,7 @@ struct LoadedScene {
 // How deep objects may nest (a root object is at depth 1).
 inline constexpr int kMaxSceneDepth = 64;
 // The longest text a label may be given in a scene file, in bytes.
-inline constexpr std::size_t kMaxLabelBytes = 64 * 1024;
+inline constexpr std::size_t kMaxLabelBytes = std::size_t{64} * 1024;
 // The longest timeline or animator state, in game seconds.
 inline constexpr double kMaxSceneSeconds = 3600.0;
 

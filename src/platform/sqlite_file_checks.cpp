@@ -123,17 +123,54 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+namespace {
+
+// With no main file: SQLite would delete a -wal it cannot pair with one, and the progress in it.
+std::string LoneCompanions(const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (Exists(path + suffix)) return std::string("a ") + suffix + " with no main file";
+    }
+    return {};
+}
+
+// After a crash the -wal holds the newest pages and says how many there are; the main file
+// may be shorter or longer than its own header says. What must be there is every page SQLite
+// will read from it: those the -wal does not hold.
+std::string CheckBesideWal(const WalContents& wal, std::uintmax_t size, std::uint32_t pageSize,
+                           const std::string& sizes) {
+    for (std::uint32_t p = wal.databasePages; p >= 1; --p) {
+        if (wal.holds.contains(p)) continue;
+        if (static_cast<std::uintmax_t>(p) * pageSize > size) {
+            return "cut short: " + sizes + ", and page " + std::to_string(p) + " of " +
+                   std::to_string(wal.databasePages) + " is not in its -wal";
+        }
+        break;
+    }
+    return {};
+}
+
+// Without a live -wal: whole pages, and as many as the header says. The page count in the
+// header is only valid while the change counter matches the version-valid-for number (older
+// writers left it stale).
+std::string CheckWholePages(const unsigned char* header, std::uintmax_t size,
+                            std::uint32_t pageSize, const std::string& sizes) {
+    if (size % pageSize != 0) return "not a whole number of pages: " + sizes;
+    const std::uint32_t headerPages = Big32(header + 28);
+    if (headerPages != 0 && Big32(header + 24) == Big32(header + 92) &&
+        static_cast<std::uintmax_t>(headerPages) * pageSize != size) {
+        return "not the size its header says: " + sizes + " where the header says " +
+               std::to_string(headerPages) + " pages";
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string CheckFileBytes(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) {
-        // SQLite would delete a -wal it cannot pair with a main file, and the progress in it.
-        for (const char* suffix : {"-wal", "-shm"}) {
-            if (Exists(path + suffix)) return std::string("a ") + suffix + " with no main file";
-        }
-        return {};
-    }
+    if (status.type() == fs::file_type::not_found) return LoneCompanions(path);
     if (ec || status.type() != fs::file_type::regular) return {};  // SQLite says
     const auto size = fs::file_size(path, ec);
     if (ec) return {};
@@ -157,30 +194,8 @@ std::string CheckFileBytes(const std::string& path) {
     const std::string sizes =
         std::to_string(size) + " bytes in pages of " + std::to_string(pageSize);
     const WalContents wal = ReadWal(path + "-wal", pageSize);
-    if (wal.live) {
-        // After a crash the -wal holds the newest pages and says how many there are; the
-        // main file may be shorter or longer than its own header says. What must be there
-        // is every page SQLite will read from it: those the -wal does not hold.
-        for (std::uint32_t p = wal.databasePages; p >= 1; --p) {
-            if (wal.holds.count(p) != 0) continue;
-            if (static_cast<std::uintmax_t>(p) * pageSize > size) {
-                return "cut short: " + sizes + ", and page " + std::to_string(p) + " of " +
-                       std::to_string(wal.databasePages) + " is not in its -wal";
-            }
-            break;
-        }
-        return {};
-    }
-    if (size % pageSize != 0) return "not a whole number of pages: " + sizes;
-    // The page count in the header is only valid while the change counter matches the
-    // version-valid-for number (older writers left it stale).
-    const std::uint32_t headerPages = Big32(header + 28);
-    if (headerPages != 0 && Big32(header + 24) == Big32(header + 92) &&
-        static_cast<std::uintmax_t>(headerPages) * pageSize != size) {
-        return "not the size its header says: " + sizes + " where the header says " +
-               std::to_string(headerPages) + " pages";
-    }
-    return {};
+    return wal.live ? CheckBesideWal(wal, size, pageSize, sizes)
+                    : CheckWholePages(header, size, pageSize, sizes);
 }
 
 int CheckShape(sqlite3* db, std::string& verdict) {
@@ -297,6 +312,13 @@ std::string CheckWalChange(const RecordContents& before, const RecordContents& a
     return {};
 }
 
+// Why a damaged file stays where it is.
+static std::string NotMovedAside(const std::string& path, const std::string& reason,
+                                 const std::string& to, const std::error_code& ec) {
+    return "saved record " + path + " is damaged (" + reason + ") and cannot be moved aside to " +
+           to + ": " + ec.message();
+}
+
 std::string MoveAside(const std::string& path, const std::string& reason, DiagnosticLog* log) {
     std::string aside = path + ".damaged-" + LocalStamp();
     for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) {
@@ -310,9 +332,7 @@ std::string MoveAside(const std::string& path, const std::string& reason, Diagno
         std::error_code ec;
         std::filesystem::rename(from, aside + suffix, ec);
         if (ec) {
-            throw SettingsError("saved record " + path + " is damaged (" + reason +
-                                ") and cannot be moved aside to " + aside + suffix + ": " +
-                                ec.message());
+            throw SettingsError(NotMovedAside(path, reason, aside + suffix, ec));
         }
     }
     if (log != nullptr) {

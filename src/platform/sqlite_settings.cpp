@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -139,7 +141,7 @@ std::string SqliteSettings::CheckHealth() {
     rc = LoadAll();
     // SQLITE_ERROR here is a table of some other shape: not a record this program wrote.
     if (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR) {
-        const std::string reason = OneLine(sqlite3_errmsg(db_));
+        std::string reason = OneLine(sqlite3_errmsg(db_));
         cache_.clear();
         return reason;
     }
@@ -199,6 +201,20 @@ int SqliteSettings::LoadAll() {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
     if (rc != SQLITE_OK) return rc;
+    try {
+        rc = FillCache(select);
+    } catch (...) {
+        sqlite3_finalize(select);
+        throw;
+    }
+    // finalize hands back the step's error and leaves its message for sqlite3_errmsg.
+    const int finalRc = sqlite3_finalize(select);
+    return rc == SQLITE_DONE ? SQLITE_OK : (finalRc != SQLITE_OK ? finalRc : rc);
+}
+
+// Steps `select` to its end, each row into the cache; the last step's code.
+int SqliteSettings::FillCache(sqlite3_stmt* select) {
+    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText != nullptr ? keyText : "",
@@ -227,9 +243,7 @@ int SqliteSettings::LoadAll() {
         }
         cache_.insert_or_assign(std::move(key), std::move(value));
     }
-    // finalize hands back the step's error and leaves its message for sqlite3_errmsg.
-    const int finalRc = sqlite3_finalize(select);
-    return rc == SQLITE_DONE ? SQLITE_OK : (finalRc != SQLITE_OK ? finalRc : rc);
+    return rc;
 }
 
 void SqliteSettings::Execute(const char* sql, const char* what) {
@@ -269,14 +283,17 @@ void SqliteSettings::Written() {
     if (!inBatch_) Acknowledge("ack");
 }
 
-void SqliteSettings::Acknowledge(const std::string& line) {
+void SqliteSettings::Acknowledge(std::string_view line) {
     if (ackFd_ < 0) return;
-    const std::string whole = line + "\n";
     // One write call per line, so a kill leaves whole lines only.
-    if (::write(ackFd_, whole.data(), whole.size()) != static_cast<ssize_t>(whole.size())) {
+    char newline = '\n';
+    std::array<iovec, 2> parts{iovec{const_cast<char*>(line.data()), line.size()},
+                               iovec{&newline, 1}};
+    if (::writev(ackFd_, parts.data(), 2) != static_cast<ssize_t>(line.size() + 1)) {
+        const int error = errno;
         ::close(ackFd_);
         ackFd_ = -1;
-        Log("saved record " + path_ + ": cannot note writes any more: " + std::strerror(errno));
+        Log("saved record " + path_ + ": cannot note writes any more: " + std::strerror(error));
     }
 }
 
@@ -328,18 +345,29 @@ void SqliteSettings::RollBackBatch() noexcept {
     inBatch_ = false;
     batchFailed_ = false;
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    Acknowledge("undo");
-    ReloadCache();
+    try {
+        Acknowledge("undo");
+        ReloadCache();
+    } catch (const std::exception&) {
+        // Out of memory while reading back: cacheStale_ stays set, so the next use reads
+        // the file again before it answers.
+    }
 }
 
-void SqliteSettings::ReloadCache() noexcept {
+void SqliteSettings::ReloadCache() {
     // The cache held a rolled-back batch's values: read back what the file holds.
+    cacheStale_ = true;
     cache_.clear();
     const int rc = LoadAll();
+    cacheStale_ = false;
     if (rc != SQLITE_OK) {
         Log("saved record " + path_ +
             ": cannot read back after a rolled-back batch: " + OneLine(sqlite3_errmsg(db_)));
     }
+}
+
+void SqliteSettings::Fresh() {
+    if (cacheStale_) ReloadCache();
 }
 
 // Why a path cannot be opened, in words the player can act on; empty when no reason shows.
@@ -392,6 +420,7 @@ void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, boo
 }
 
 std::int32_t SqliteSettings::GetInt(std::string_view key) {
+    Fresh();
     const auto it = cache_.find(key);
     if (it == cache_.end()) return 0;
     const auto* n = std::get_if<std::int32_t>(&it->second);
@@ -401,6 +430,7 @@ std::int32_t SqliteSettings::GetInt(std::string_view key) {
 }
 
 std::string SqliteSettings::GetString(std::string_view key) {
+    Fresh();
     const auto it = cache_.find(key);
     if (it == cache_.end()) return {};
     const auto* s = std::get_if<std::string>(&it->second);
@@ -409,9 +439,13 @@ std::string SqliteSettings::GetString(std::string_view key) {
     return {};
 }
 
-bool SqliteSettings::HasKey(std::string_view key) { return cache_.find(key) != cache_.end(); }
+bool SqliteSettings::HasKey(std::string_view key) {
+    Fresh();
+    return cache_.find(key) != cache_.end();
+}
 
 void SqliteSettings::SetInt(std::string_view key, std::int32_t value) {
+    Fresh();
     if (ackFd_ >= 0) Acknowledge(TrialLine(key, "int", std::to_string(value)));
     sqlite3_bind_int(upsertInt_, 2, value);
     Upsert(upsertInt_, key);
@@ -426,6 +460,7 @@ void SqliteSettings::SetInt(std::string_view key, std::int32_t value) {
 
 void SqliteSettings::SetString(std::string_view key, std::string_view value) {
     if (value.size() > INT_MAX) throw SettingsError("saved record " + path_ + ": value too long");
+    Fresh();
     if (ackFd_ >= 0) Acknowledge(TrialLine(key, "text", value));
     sqlite3_bind_text(upsertText_, 2, TextData(value), static_cast<int>(value.size()),
                       SQLITE_STATIC);

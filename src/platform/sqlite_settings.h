@@ -81,12 +81,14 @@ private:
     void SetUpForWrites();
     void Prepare();
     int LoadAll();
+    int FillCache(sqlite3_stmt* select);
     int RunForText(const char* sql, std::string& firstText);
     void Execute(const char* sql, const char* what);
     void Upsert(sqlite3_stmt* statement, std::string_view key);
-    void Acknowledge(const std::string& line);
+    void Acknowledge(std::string_view line);
     void Written();  // a write went in: committed now unless a batch is open
-    void ReloadCache() noexcept;
+    void ReloadCache();
+    void Fresh();  // reads the file again when a read-back did not finish
     // One line the first time a key is read as a kind its value is not.
     void TellWrongKind(std::string_view key, const Value& value, bool asInt);
     [[noreturn]] void Fail(const std::string& what, int code);
@@ -102,6 +104,7 @@ private:
     std::unordered_set<std::string> toldWrongKind_;
     bool inBatch_ = false;
     bool batchFailed_ = false;  // rolled back by a failed write; waits for RollBackBatch
+    bool cacheStale_ = false;   // the cache may not hold what the file holds
     int ackFd_ = -1;
 };
 

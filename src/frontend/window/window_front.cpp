@@ -240,7 +240,8 @@ bool WindowFront::VideoTakes(const SDL_Event& e) {
         int wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         return local_.VideoTakes(TouchPhase::Began,
-                                 touch_.ToLogical(e.tfinger.x * ww, e.tfinger.y * wh));
+                                 touch_.ToLogical(e.tfinger.x * static_cast<float>(ww),
+                                                  e.tfinger.y * static_cast<float>(wh)));
     }
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
         return local_.VideoTakes(

@@ -118,8 +118,8 @@ std::optional<Image> BlankScreenGrab::CaptureFrame() {
 std::optional<std::vector<std::uint8_t>> BlankScreenGrab::EncodePng(const Image& image) {
     // Not a real PNG: the headless grab without a renderer only proves the bytes flow through.
     std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    bytes.insert(bytes.end(), image.rgb.begin(),
-                 image.rgb.begin() + std::min<std::size_t>(64, image.rgb.size()));
+    const std::size_t kept = std::min<std::size_t>(64, image.rgb.size());
+    bytes.insert(bytes.end(), image.rgb.data(), image.rgb.data() + kept);
     return bytes;
 }
 

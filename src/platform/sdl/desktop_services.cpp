@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <utility>
 
-extern char** environ;
-
 namespace zk {
 
 namespace {
