@@ -12,8 +12,8 @@ namespace {
 struct Board {
     Board() {
         zk::RegisterGameComponents(registry);
-        platform.memorySettings.SetInt(zk::LivesKey, 3);
-        platform.memorySettings.SetInt(zk::InsaneLevelKey, 300);
+        platform.memoryRecord.SetInt(zk::LivesKey, 3);
+        platform.memoryRecord.SetInt(zk::InsaneLevelKey, 300);
         game.engine().LoadSceneNow("GameScreens");
         game.Frames(1);
         board = game.engine().Find<zk::TestTouch>("TestTouch");

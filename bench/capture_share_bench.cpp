@@ -20,8 +20,8 @@ namespace {
 struct ChallengeFrame {
     ChallengeFrame() {
         zk::RegisterGameComponents(registry);
-        platform.memorySettings.SetInt(zk::LivesKey, 3);
-        platform.memorySettings.SetInt(zk::DifficultLevelKey, 12);
+        platform.memoryRecord.SetInt(zk::LivesKey, 3);
+        platform.memoryRecord.SetInt(zk::DifficultLevelKey, 12);
         platform.grabOverride = &screen;
         game = std::make_unique<zk::HeadlessGame>(platform, registry);
         game->engine().SetDrawer(screen.Drawer());

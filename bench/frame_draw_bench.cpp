@@ -28,9 +28,9 @@ struct Fixture {
         zk::RegisterGameComponents(registry);
         if (!firstLaunch) {
             // A record past its first launch: the main menu opens on its own.
-            platform.memorySettings.SetInt(zk::FirstLaunchMarkerKey, 0);
-            platform.memorySettings.SetInt(zk::LivesKey, 3);
-            platform.memorySettings.SetInt(zk::CoinsKey, 100);
+            platform.memoryRecord.SetInt(zk::FirstLaunchMarkerKey, 0);
+            platform.memoryRecord.SetInt(zk::LivesKey, 3);
+            platform.memoryRecord.SetInt(zk::CoinsKey, 100);
         }
         platform.grabOverride = &screen;
         game = std::make_unique<zk::HeadlessGame>(platform, registry);
@@ -149,8 +149,8 @@ BENCHMARK_CAPTURE(BM_DrawPanelOverBoard, Message, "MessageScreen")->Unit(benchma
 // screen, its countdown ticking.
 void BM_DrawNoLives(benchmark::State& state) {
     Fixture f;
-    f.platform.memorySettings.SetInt(zk::LivesKey, 0);
-    f.platform.memorySettings.SetString(zk::LivesOutTimeKey, "12/27/2026 11:59:00");
+    f.platform.memoryRecord.SetInt(zk::LivesKey, 0);
+    f.platform.memoryRecord.SetString(zk::LivesOutTimeKey, "12/27/2026 11:59:00");
     f.game->Tap("PlayButton");
     f.game->Tap("EasyButton");
     DrawFrames(state, f, "NoLives", "NoLivesCountdown");

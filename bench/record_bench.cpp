@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/sqlite_settings.h"
+#include "platform/sqlite_record.h"
 
 namespace {
 
@@ -27,64 +27,64 @@ std::string KeyOf(int i) {
 class BenchRecord {
 public:
     BenchRecord() {
-        std::string templ = (fs::current_path() / "zk-settings-bench-XXXXXX").string();
+        std::string templ = (fs::current_path() / "zk-record-bench-XXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         dir_ = templ;
-        settings_ = std::make_unique<zk::SqliteSettings>((dir_ / "record.db").string(), nullptr);
-        for (int i = 0; i < 20; ++i) settings_->SetInt(KeyOf(i), i);
+        store_ = std::make_unique<zk::SqliteRecord>((dir_ / "record.db").string(), nullptr);
+        for (int i = 0; i < 20; ++i) store_->SetInt(KeyOf(i), i);
         for (int i = 20; i < 39; ++i) {
-            settings_->SetString(KeyOf(i), "12/27/2026 12:00:00");
+            store_->SetString(KeyOf(i), "12/27/2026 12:00:00");
         }
-        settings_->SetInt("C67I78", 100);
+        store_->SetInt("C67I78", 100);
     }
     ~BenchRecord() {
-        settings_.reset();
+        store_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    zk::StoredSettings& Settings() { return *settings_; }
+    zk::StoredSettings& Store() { return *store_; }
 
 private:
     fs::path dir_;
-    std::unique_ptr<zk::SqliteSettings> settings_;
+    std::unique_ptr<zk::SqliteRecord> store_;
 };
 
-void BM_SettingsWriteInt(benchmark::State& state) {
+void BM_RecordWriteInt(benchmark::State& state) {
     BenchRecord record;
     std::int32_t coins = 0;
-    for (auto _ : state) record.Settings().SetInt("C67I78", ++coins);
+    for (auto _ : state) record.Store().SetInt("C67I78", ++coins);
 }
-BENCHMARK(BM_SettingsWriteInt)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_RecordWriteInt)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-void BM_SettingsWriteText(benchmark::State& state) {
+void BM_RecordWriteText(benchmark::State& state) {
     BenchRecord record;
     // Two texts in turn: a write of the value already stored costs SQLite almost nothing.
     const char* texts[2] = {"12/27/2026 12:00:00", "12/27/2026 12:00:01"};
     int n = 0;
-    for (auto _ : state) record.Settings().SetString("I76M84", texts[++n & 1]);
+    for (auto _ : state) record.Store().SetString("I76M84", texts[++n & 1]);
 }
-BENCHMARK(BM_SettingsWriteText)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_RecordWriteText)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-void BM_SettingsReadInt(benchmark::State& state) {
+void BM_RecordReadInt(benchmark::State& state) {
     BenchRecord record;
-    zk::StoredSettings& settings = record.Settings();
-    for (auto _ : state) benchmark::DoNotOptimize(settings.GetInt("C67I78"));
+    zk::StoredSettings& store = record.Store();
+    for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("C67I78"));
 }
-BENCHMARK(BM_SettingsReadInt)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecordReadInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_SettingsReadText(benchmark::State& state) {
+void BM_RecordReadText(benchmark::State& state) {
     BenchRecord record;
-    zk::StoredSettings& settings = record.Settings();
-    for (auto _ : state) benchmark::DoNotOptimize(settings.GetString("K10025"));
+    zk::StoredSettings& store = record.Store();
+    for (auto _ : state) benchmark::DoNotOptimize(store.GetString("K10025"));
 }
-BENCHMARK(BM_SettingsReadText)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecordReadText)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_SettingsHasKey(benchmark::State& state) {
+void BM_RecordHasKey(benchmark::State& state) {
     BenchRecord record;
-    zk::StoredSettings& settings = record.Settings();
-    for (auto _ : state) benchmark::DoNotOptimize(settings.HasKey("G71S83"));
+    zk::StoredSettings& store = record.Store();
+    for (auto _ : state) benchmark::DoNotOptimize(store.HasKey("G71S83"));
 }
-BENCHMARK(BM_SettingsHasKey)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecordHasKey)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The yardstick: an unordered_map of 40 keys, looked up by a std::string key.
 void BM_UnorderedMapLookup(benchmark::State& state) {

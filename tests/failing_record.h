@@ -10,9 +10,9 @@
 
 namespace zk {
 
-class FailingSettings : public StoredSettings {
+class FailingRecord : public StoredSettings {
 public:
-    explicit FailingSettings(StoredSettings& store) : store_(store) {}
+    explicit FailingRecord(StoredSettings& store) : store_(store) {}
 
     std::optional<WriteFailure> failing;
     int failed = 0;  // writes and commits refused
@@ -39,8 +39,8 @@ private:
     void Check(std::string_view what) {
         if (!failing) return;
         ++failed;
-        throw SettingsError("saved record: cannot write " + std::string(what) + ": refused",
-                            *failing);
+        throw RecordError("saved record: cannot write " + std::string(what) + ": refused",
+                          *failing);
     }
     StoredSettings& store_;
 };

@@ -12,11 +12,11 @@ namespace zk {
 
 // What a returning player's record holds for the tests that start on the board: the
 // first-launch marker (the menu writes no defaults), full lives, `coins`, level 1 everywhere.
-inline void RecordReturningPlayer(StoredSettings& settings, int coins) {
-    settings.SetInt(BeginnerTotalScoreKey, 0);
-    settings.SetInt(LivesKey, 3);
-    settings.SetInt(CoinsKey, coins);
-    for (const DifficultyKeys& k : kDifficultyKeys) settings.SetInt(k.level, 1);
+inline void RecordReturningPlayer(StoredSettings& record, int coins) {
+    record.SetInt(BeginnerTotalScoreKey, 0);
+    record.SetInt(LivesKey, 3);
+    record.SetInt(CoinsKey, coins);
+    for (const DifficultyKeys& k : kDifficultyKeys) record.SetInt(k.level, 1);
 }
 
 // The record already holds the first-launch marker, so the menu writes no defaults over what
@@ -25,9 +25,9 @@ inline std::unique_ptr<HeadlessGame> StartReturningPlayer(HeadlessPlatform& plat
                                                           ComponentRegistry& registry, int coins,
                                                           int frames = 2) {
     RegisterGameComponents(registry);
-    platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
-    platform.memorySettings.SetInt(LivesKey, 3);
-    platform.memorySettings.SetInt(CoinsKey, coins);
+    platform.memoryRecord.SetInt(BeginnerTotalScoreKey, 0);
+    platform.memoryRecord.SetInt(LivesKey, 3);
+    platform.memoryRecord.SetInt(CoinsKey, coins);
     auto game = std::make_unique<HeadlessGame>(platform, registry);
     game->engine().LoadSceneNow("GameScreens");
     game->Frames(frames);

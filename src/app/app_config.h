@@ -7,13 +7,13 @@
 
 namespace zk {
 
-// The program's settings: advertising identifiers and the menu's links, with built-in
-// defaults that the command line can override (--set NAME=VALUE).
+// The program's config: advertising identifiers and the menu's links, with built-in
+// defaults that the command line can override (--config NAME=VALUE).
 class DefaultAppConfig : public AppConfig {
 public:
     DefaultAppConfig();
     std::string Get(std::string_view name) override;
-    // False for a name that is not a setting.
+    // False for a name that is not in the config.
     bool Override(const std::string& name, const std::string& value);
 
 private:

@@ -23,7 +23,7 @@ std::optional<LocalTime> ParseClockText(const std::string& text) {
 std::string Usage() {
     return "usage: zerkamo [--scene NAME] [--record FILE] [--cache DIR] [--seed N] "
            "[--ads-offline]\n"
-           "               [--log-stderr] [--set NAME=VALUE]...\n"
+           "               [--log-stderr] [--config NAME=VALUE]...\n"
            "       zerkamo --headless [those options] [--dt SECONDS] [--clock \"MM/dd/yyyy "
            "HH:mm:ss\"]\n"
            "               [--frames N] [--screenshot FILE] [--script FILE|-]\n"
@@ -64,11 +64,11 @@ bool SeedOption(const std::string& v, CommandLine& out, std::string& error) {
     return true;
 }
 
-bool SetOption(const std::string& v, CommandLine& out, std::string& error) {
+bool ConfigOption(const std::string& v, CommandLine& out, std::string& error) {
     const auto eq = v.find('=');
     if (eq == std::string::npos || eq == 0)
-        return Fail(error, "--set needs NAME=VALUE, not \"" + v + "\"");
-    out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        return Fail(error, "--config needs NAME=VALUE, not \"" + v + "\"");
+    out.config.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     return true;
 }
 
@@ -111,16 +111,11 @@ struct ValueOptionEntry {
 };
 
 constexpr ValueOptionEntry kValueOptions[] = {
-    {"--scene", SceneOption, false},
-    {"--record", RecordOption, false},
-    {"--cache", CacheOption, false},
-    {"--seed", SeedOption, false},
-    {"--set", SetOption, false},
-    {"--dt", DtOption, true},
-    {"--clock", ClockOption, true},
-    {"--frames", FramesOption, true},
-    {"--screenshot", ScreenshotOption, true},
-    {"--script", ScriptOption, true},
+    {"--scene", SceneOption, false},          {"--record", RecordOption, false},
+    {"--cache", CacheOption, false},          {"--seed", SeedOption, false},
+    {"--config", ConfigOption, false},        {"--dt", DtOption, true},
+    {"--clock", ClockOption, true},           {"--frames", FramesOption, true},
+    {"--screenshot", ScreenshotOption, true}, {"--script", ScriptOption, true},
 };
 
 // A flag without a value; false when `a` is none.

@@ -2,7 +2,7 @@
 
 // The program's command line:
 //   zerkamo [--scene NAME] [--record FILE] [--cache DIR] [--seed N] [--ads-offline]
-//           [--log-stderr] [--set NAME=VALUE]...
+//           [--log-stderr] [--config NAME=VALUE]...
 //   zerkamo --headless ... [--dt SECONDS] [--clock "MM/dd/yyyy HH:mm:ss"] [--frames N]
 //           [--screenshot FILE] [--script FILE|-]
 
@@ -26,8 +26,8 @@ struct CommandLine {
     std::string cache;   // empty: $XDG_CACHE_HOME/zerkamo
     std::optional<std::uint64_t> seed;
     bool adsOffline = false;
-    bool logStderr = false;                                     // the log also writes to stderr
-    std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
+    bool logStderr = false;                                   // the log also writes to stderr
+    std::vector<std::pair<std::string, std::string>> config;  // --config NAME=VALUE
     // Headless only.
     double dt = 1.0 / 60.0;
     std::optional<LocalTime> clock;

@@ -23,7 +23,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/sdl/desktop_basics.h"
-#include "platform/sqlite_settings.h"
+#include "platform/sqlite_record.h"
 
 #ifndef ZK_VERSION
 #define ZK_VERSION "0.0.0"
@@ -127,7 +127,7 @@ std::string RecordPath(const zk::CommandLine& cl, TemporaryFolder& scratch, std:
 
 // The front end the command line asks for, on this record, log and config.
 int RunFrontEnd(const zk::CommandLine& cl, const zk::ComponentRegistry& registry,
-                zk::WindowDisplay& display, zk::StoredSettings& settings, zk::FileLog& log,
+                zk::WindowDisplay& display, zk::StoredSettings& record, zk::FileLog& log,
                 zk::AppConfig& config, std::istream* script) {
     // What both front ends share; each then adds its own.
     auto common = [&](zk::FrontEndSetup& setup) {
@@ -135,7 +135,7 @@ int RunFrontEnd(const zk::CommandLine& cl, const zk::ComponentRegistry& registry
         setup.cacheDir = cl.cache;
         setup.version = ZK_VERSION;
         setup.logPath = log.Path();
-        setup.settings = &settings;
+        setup.record = &record;
         setup.log = &log;
         setup.config = &config;
     };
@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     zk::DefaultAppConfig config;
-    for (const auto& [name, value] : cl.settings) {
+    for (const auto& [name, value] : cl.config) {
         if (!config.Override(name, value)) {
-            std::fprintf(stderr, "zerkamo: \"%s\" is not a setting\n", name.c_str());
+            std::fprintf(stderr, "zerkamo: \"%s\" is not a config name\n", name.c_str());
             return 2;
         }
     }
@@ -201,12 +201,12 @@ int main(int argc, char** argv) {
     std::string recordPath = RecordPath(cl, scratch, error);
     if (recordPath.empty()) return Stop(error, window);
     zk::FileLog log(zk::LogPathFor(recordPath), cl.logStderr);
-    std::unique_ptr<zk::SqliteSettings> settings;
+    std::unique_ptr<zk::SqliteRecord> record;
     try {
-        settings = std::make_unique<zk::SqliteSettings>(recordPath, &log);
+        record = std::make_unique<zk::SqliteRecord>(recordPath, &log);
     } catch (const std::exception& e) {
         return Stop(std::string("cannot open the saved record: ") + e.what(), window);
     }
 
-    return RunFrontEnd(cl, registry, display, *settings, log, config, script);
+    return RunFrontEnd(cl, registry, display, *record, log, config, script);
 }

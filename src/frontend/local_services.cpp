@@ -13,9 +13,9 @@ LocalServices::LocalServices(const FrontEndSetup& setup)
       banners(setup.adsOffline) {}
 
 Services LocalServices::With(const FrontEndSetup& setup, const DeviceServices& device) {
-    record.emplace(*setup.settings, setup.log);
+    record.emplace(*setup.record, setup.log);
     record->TellPlayerIn(&device.notice);
-    return ServiceParts{.settings = *record,
+    return ServiceParts{.record = *record,
                         .clock = device.clock,
                         .random = random,
                         .resources = resources,

@@ -11,7 +11,7 @@
 #include "platform/engine.h"
 #include "platform/fakes/fakes.h"
 #include "platform/files.h"
-#include "platform/retrying_settings.h"
+#include "platform/retrying_record.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/local_ads.h"
 #include "platform/sdl/scene_painter.h"
@@ -27,7 +27,7 @@ struct FrontEndSetup {
     std::string version;
     std::string logPath;  // the log's file, where helper programs' output goes; empty: nowhere
     // Borrowed.
-    StoredSettings* settings = nullptr;
+    StoredSettings* record = nullptr;
     DiagnosticLog* log = nullptr;
     AppConfig* config = nullptr;
 };
@@ -65,7 +65,7 @@ struct LocalServices {
     DirCacheFiles cache;
     LocalRewardedVideoService videos;
     LocalBannerService banners;
-    std::optional<RetryingSettings> record;
+    std::optional<RetryingRecord> record;
 };
 
 }  // namespace zk

@@ -22,15 +22,15 @@ void NewLaunchCheck::Describe(Fields<NewLaunchCheck>& f) {
 }
 
 void NewLaunchCheck::OnStart() {
-    if (!Settings().HasKey(FirstLaunchMarkerKey)) NewLaunch1();
+    if (!Record().HasKey(FirstLaunchMarkerKey)) NewLaunch1();
     CheckAudio();
     appVersion.SetText("Ver: " + App().Version());
 }
 
 void NewLaunchCheck::NewLaunch1() {
-    StoredSettings& s = Settings();
+    StoredSettings& s = Record();
     // One transaction: a stop half-way must not leave the marker without the rest.
-    SettingsBatch batch(s);
+    RecordBatch batch(s);
     for (const RecordKey& k : kRecordKeys) {
         switch (k.first) {
             case FirstValue::Number:
@@ -51,7 +51,7 @@ void NewLaunchCheck::NewLaunch1() {
     cv1.Show();
 }
 
-void NewLaunchCheck::CheckAudio() { adoSrc.SetMute(Settings().GetInt(SoundKey) != 1); }
+void NewLaunchCheck::CheckAudio() { adoSrc.SetMute(Record().GetInt(SoundKey) != 1); }
 
 void NewLaunchCheck::ClickSound() { adoSrc.PlayOneShot(aClip1.Get()); }
 
@@ -59,12 +59,12 @@ void NewLaunchCheck::TestMute() { adoSrc.SetMute(!adoSrc.Mute()); }
 
 void NewLaunchCheck::HowToPlay() { Scenes().LoadScene("HowToPlay"); }
 
-void NewLaunchCheck::OpenSetting(std::string_view setting) { App().OpenUrl(Config().Get(setting)); }
+void NewLaunchCheck::OpenLink(std::string_view name) { App().OpenUrl(Config().Get(name)); }
 
-void NewLaunchCheck::RateUsBtn() { OpenSetting("StoreLink"); }
-void NewLaunchCheck::SocialPageOpen() { OpenSetting("SocialLink"); }
-void NewLaunchCheck::PhotoPageOpen() { OpenSetting("PhotoLink"); }
-void NewLaunchCheck::MessagePageOpen() { OpenSetting("MessageLink"); }
-void NewLaunchCheck::LearnToPlay() { OpenSetting("VideoLink"); }
+void NewLaunchCheck::RateUsBtn() { OpenLink("StoreLink"); }
+void NewLaunchCheck::SocialPageOpen() { OpenLink("SocialLink"); }
+void NewLaunchCheck::PhotoPageOpen() { OpenLink("PhotoLink"); }
+void NewLaunchCheck::MessagePageOpen() { OpenLink("MessageLink"); }
+void NewLaunchCheck::LearnToPlay() { OpenLink("VideoLink"); }
 
 }  // namespace zk

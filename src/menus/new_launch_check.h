@@ -26,7 +26,7 @@ private:
     friend class NewLaunchCheckProbe;
 
     void NewLaunch1();
-    void OpenSetting(std::string_view setting);
+    void OpenLink(std::string_view name);
 
     SoundSource adoSrc;
     ClipRef aClip1;

@@ -29,7 +29,7 @@ void ScoreDisp::ShowScore() {
     shareBtn.Show();
     backBtn.Show();
     dnldTxt.Hide();
-    StoredSettings& s = Settings();
+    StoredSettings& s = Record();
     for (int row = 2; row <= 5; ++row) {
         const DifficultyKeys& keys = kDifficultyKeys[static_cast<std::size_t>(row - 2)];
         scrTime = 0;

@@ -24,7 +24,7 @@ void ToggleBtn::OnCreate() {
 }
 
 void ToggleBtn::OnStart() {
-    if (Settings().GetInt(SoundKey) == 1) switching = true;
+    if (Record().GetInt(SoundKey) == 1) switching = true;
     handleTransform.SetLocalPosition(Vec3{isOn ? onPosX : offPosX, 0.0f, 0.0f});
     if (isOn) {
         onIcon.Show();
@@ -52,7 +52,7 @@ void ToggleBtn::StartToggling(bool slidingOff) {
         onIcon.Show();
         offIcon.Hide();
     }
-    Settings().SetInt(SoundKey, slidingOff ? 0 : 1);
+    Record().SetInt(SoundKey, slidingOff ? 0 : 1);
 }
 
 Vec3 ToggleBtn::SmoothlyMove(float startX, float endX) {

@@ -26,8 +26,8 @@ ComponentContext& SceneComponent::Context() const {
     return *context_;
 }
 
-StoredSettings& SceneComponent::Settings() const {
-    return Need(Context().Platform().settings, "stored settings");
+StoredSettings& SceneComponent::Record() const {
+    return Need(Context().Platform().record, "stored settings");
 }
 Clock& SceneComponent::LocalClock() const { return Need(Context().Platform().clock, "clock"); }
 RandomSource& SceneComponent::Random() const { return Need(Context().Platform().random, "random"); }

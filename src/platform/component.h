@@ -61,7 +61,7 @@ public:
 
 protected:
     // Services, each throwing MissingReference when this front end lacks it.
-    StoredSettings& Settings() const;
+    StoredSettings& Record() const;
     Clock& LocalClock() const;
     RandomSource& Random() const;
     TextResources& Resources() const;

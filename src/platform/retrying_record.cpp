@@ -1,4 +1,4 @@
-#include "platform/retrying_settings.h"
+#include "platform/retrying_record.h"
 
 #include <exception>
 #include <stdexcept>
@@ -17,10 +17,10 @@ void Put(StoredSettings& store, std::string_view key,
 
 }  // namespace
 
-RetryingSettings::RetryingSettings(StoredSettings& store, DiagnosticLog* log)
+RetryingRecord::RetryingRecord(StoredSettings& store, DiagnosticLog* log)
     : store_(store), log_(log) {}
 
-RetryingSettings::~RetryingSettings() {
+RetryingRecord::~RetryingRecord() {
     notice_ = nullptr;  // the place may be gone already; the log still hears
     RollBackBatch();
     if (unsaved_.empty()) return;
@@ -34,7 +34,7 @@ RetryingSettings::~RetryingSettings() {
     }
 }
 
-const char* RetryingSettings::NoticeFor(WriteFailure failure) {
+const char* RetryingRecord::NoticeFor(WriteFailure failure) {
     switch (failure) {
         case WriteFailure::DiskFull:
             return "Progress could not be saved: the disk is full";
@@ -48,42 +48,42 @@ const char* RetryingSettings::NoticeFor(WriteFailure failure) {
     return "Progress could not be saved";
 }
 
-const RetryingSettings::Value* RetryingSettings::Find(std::string_view key) const {
+const RetryingRecord::Value* RetryingRecord::Find(std::string_view key) const {
     if (const auto it = batch_.find(key); it != batch_.end()) return &it->second;
     if (const auto it = unsaved_.find(key); it != unsaved_.end()) return &it->second;
     return nullptr;
 }
 
-std::int32_t RetryingSettings::GetInt(std::string_view key) {
+std::int32_t RetryingRecord::GetInt(std::string_view key) {
     const Value* v = Find(key);
     if (v == nullptr) return store_.GetInt(key);
     const auto* n = std::get_if<std::int32_t>(v);
     return n != nullptr ? *n : 0;
 }
 
-std::string RetryingSettings::GetString(std::string_view key) {
+std::string RetryingRecord::GetString(std::string_view key) {
     const Value* v = Find(key);
     if (v == nullptr) return store_.GetString(key);
     const auto* s = std::get_if<std::string>(v);
     return s != nullptr ? *s : std::string();
 }
 
-bool RetryingSettings::HasKey(std::string_view key) {
+bool RetryingRecord::HasKey(std::string_view key) {
     return Find(key) != nullptr || store_.HasKey(key);
 }
 
-void RetryingSettings::SetInt(std::string_view key, std::int32_t value) { Write(key, value); }
+void RetryingRecord::SetInt(std::string_view key, std::int32_t value) { Write(key, value); }
 
-void RetryingSettings::SetString(std::string_view key, std::string_view value) {
+void RetryingRecord::SetString(std::string_view key, std::string_view value) {
     Write(key, std::string(value));
 }
 
-void RetryingSettings::Write(std::string_view key, Value value) {
+void RetryingRecord::Write(std::string_view key, Value value) {
     if (inBatch_) {
         if (!batchError_) {
             try {
                 Put(store_, key, value);
-            } catch (const SettingsError& e) {
+            } catch (const RecordError& e) {
                 batchError_ = e;
             }
         }
@@ -94,7 +94,7 @@ void RetryingSettings::Write(std::string_view key, Value value) {
         try {
             Put(store_, key, value);
             return;
-        } catch (const SettingsError& e) {
+        } catch (const RecordError& e) {
             unsaved_.insert_or_assign(std::string(key), std::move(value));
             Failed(e);
             return;
@@ -104,16 +104,16 @@ void RetryingSettings::Write(std::string_view key, Value value) {
     SaveUnsaved();
 }
 
-void RetryingSettings::WriteUnsaved() {
+void RetryingRecord::WriteUnsaved() {
     for (const auto& [key, value] : unsaved_) Put(store_, key, value);
 }
 
-bool RetryingSettings::SaveUnsaved() {
+bool RetryingRecord::SaveUnsaved() {
     try {
-        SettingsBatch batch(store_);
+        RecordBatch batch(store_);
         WriteUnsaved();
         batch.Commit();
-    } catch (const SettingsError& e) {
+    } catch (const RecordError& e) {
         Failed(e);
         return false;
     }
@@ -126,7 +126,7 @@ bool RetryingSettings::SaveUnsaved() {
     return true;
 }
 
-void RetryingSettings::Failed(const SettingsError& error) {
+void RetryingRecord::Failed(const RecordError& error) {
     // Once per kind, in the log as on screen: a full disk refuses every write that follows.
     if (!told_.insert(error.cause).second) return;
     if (log_ != nullptr) {
@@ -135,8 +135,8 @@ void RetryingSettings::Failed(const SettingsError& error) {
     if (notice_ != nullptr) notice_->Post(NoticeFor(error.cause));
 }
 
-void RetryingSettings::BeginBatch() {
-    if (inBatch_) throw std::logic_error("settings batches do not nest");
+void RetryingRecord::BeginBatch() {
+    if (inBatch_) throw std::logic_error("record batches do not nest");
     inBatch_ = true;
     batchError_.reset();
     batch_.clear();
@@ -144,13 +144,13 @@ void RetryingSettings::BeginBatch() {
         store_.BeginBatch();
         // What is kept in memory goes in with the batch: they are saved together or not at all.
         WriteUnsaved();
-    } catch (const SettingsError& e) {
+    } catch (const RecordError& e) {
         batchError_ = e;
     }
 }
 
-void RetryingSettings::CommitBatch() {
-    if (!inBatch_) throw std::logic_error("no settings batch to commit");
+void RetryingRecord::CommitBatch() {
+    if (!inBatch_) throw std::logic_error("no record batch to commit");
     if (!batchError_) {
         try {
             store_.CommitBatch();
@@ -161,7 +161,7 @@ void RetryingSettings::CommitBatch() {
                 told_.clear();
             }
             return;
-        } catch (const SettingsError& e) {
+        } catch (const RecordError& e) {
             batchError_ = e;
         }
     }
@@ -169,12 +169,12 @@ void RetryingSettings::CommitBatch() {
     inBatch_ = false;
     for (auto& [key, value] : batch_) unsaved_.insert_or_assign(key, std::move(value));
     batch_.clear();
-    const SettingsError error = *batchError_;
+    const RecordError error = *batchError_;
     batchError_.reset();
     Failed(error);
 }
 
-void RetryingSettings::RollBackBatch() noexcept {
+void RetryingRecord::RollBackBatch() noexcept {
     if (!inBatch_) return;
     inBatch_ = false;
     batch_.clear();

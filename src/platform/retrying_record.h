@@ -18,14 +18,14 @@
 
 namespace zk {
 
-class RetryingSettings : public StoredSettings {
+class RetryingRecord : public StoredSettings {
 public:
     // `log` may be null.
-    RetryingSettings(StoredSettings& store, DiagnosticLog* log);
+    RetryingRecord(StoredSettings& store, DiagnosticLog* log);
     // A last try to save what is still kept in memory.
-    ~RetryingSettings() override;
-    RetryingSettings(const RetryingSettings&) = delete;
-    RetryingSettings& operator=(const RetryingSettings&) = delete;
+    ~RetryingRecord() override;
+    RetryingRecord(const RetryingRecord&) = delete;
+    RetryingRecord& operator=(const RetryingRecord&) = delete;
 
     // Where the player is told; null: the log only.
     void TellPlayerIn(PlayerNotice* notice) { notice_ = notice; }
@@ -36,7 +36,7 @@ public:
     std::int32_t GetInt(std::string_view key) override;
     std::string GetString(std::string_view key) override;
     bool HasKey(std::string_view key) override;
-    // Never throw SettingsError: a write that fails is kept in memory.
+    // Never throw RecordError: a write that fails is kept in memory.
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetString(std::string_view key, std::string_view value) override;
     // A batch that cannot be committed is kept in memory whole, and saved whole with a later
@@ -58,7 +58,7 @@ private:
     void WriteUnsaved();
     // Every write kept in memory, in one batch of the store; false when it failed.
     bool SaveUnsaved();
-    void Failed(const SettingsError& error);
+    void Failed(const RecordError& error);
 
     StoredSettings& store_;
     DiagnosticLog* log_;
@@ -66,7 +66,7 @@ private:
     Writes unsaved_;
     Writes batch_;  // the open batch's writes
     bool inBatch_ = false;
-    std::optional<SettingsError> batchError_;  // why the open batch cannot be committed
+    std::optional<RecordError> batchError_;  // why the open batch cannot be committed
     std::set<WriteFailure> told_;
 };
 

@@ -8,7 +8,7 @@
 namespace zk {
 
 struct ServiceParts {
-    StoredSettings& settings;
+    StoredSettings& record;
     Clock& clock;
     RandomSource& random;
     TextResources& resources;
@@ -28,7 +28,7 @@ struct ServiceParts {
     // The scene loader is the engine's own.
     Services Build() const {
         Services s;
-        s.settings = &settings;
+        s.record = &record;
         s.clock = &clock;
         s.random = &random;
         s.resources = &resources;

@@ -22,9 +22,9 @@ enum class WriteFailure { Other, DiskFull, ReadOnly, Busy };
 
 // The saved record cannot be opened or written, or a write failed. The message names the file
 // and the reason.
-class SettingsError : public std::runtime_error {
+class RecordError : public std::runtime_error {
 public:
-    explicit SettingsError(const std::string& what, WriteFailure cause = WriteFailure::Other)
+    explicit RecordError(const std::string& what, WriteFailure cause = WriteFailure::Other)
         : std::runtime_error(what), cause(cause) {}
     WriteFailure cause;
 };
@@ -44,7 +44,7 @@ public:
     // A batch of writes that lasts all or nothing. Between BeginBatch and CommitBatch reads see
     // each write at once, but none is durable until CommitBatch returns: a stop in between
     // keeps none of them. RollBackBatch drops them all (reads give the values from before the
-    // batch) and does nothing outside a batch. Batches do not nest. Use SettingsBatch.
+    // batch) and does nothing outside a batch. Batches do not nest. Use RecordBatch.
     virtual void BeginBatch() = 0;
     virtual void CommitBatch() = 0;
     virtual void RollBackBatch() noexcept = 0;
@@ -52,24 +52,22 @@ public:
 
 // A batch for one scope: committed by Commit(), rolled back when left without it (an
 // exception on the way, or a commit that failed).
-class SettingsBatch {
+class RecordBatch {
 public:
-    explicit SettingsBatch(StoredSettings& settings) : settings_(settings) {
-        settings_.BeginBatch();
+    explicit RecordBatch(StoredSettings& record) : record_(record) { record_.BeginBatch(); }
+    ~RecordBatch() {
+        if (open_) record_.RollBackBatch();
     }
-    ~SettingsBatch() {
-        if (open_) settings_.RollBackBatch();
-    }
-    SettingsBatch(const SettingsBatch&) = delete;
-    SettingsBatch& operator=(const SettingsBatch&) = delete;
+    RecordBatch(const RecordBatch&) = delete;
+    RecordBatch& operator=(const RecordBatch&) = delete;
 
     void Commit() {
-        settings_.CommitBatch();
+        record_.CommitBatch();
         open_ = false;
     }
 
 private:
-    StoredSettings& settings_;
+    StoredSettings& record_;
     bool open_ = true;
 };
 
@@ -244,7 +242,7 @@ public:
     virtual void Log(std::string_view line) = 0;
 };
 
-// Settings of the program that are not part of the saved record: ad identifiers and links.
+// The program's config, which is not part of the saved record: ad identifiers and links.
 class AppConfig {
 public:
     virtual ~AppConfig() = default;
@@ -261,7 +259,7 @@ public:
 // Every service a component may reach. A null pointer is a service this front end lacks;
 // using it throws MissingReference.
 struct Services {
-    StoredSettings* settings = nullptr;
+    StoredSettings* record = nullptr;
     Clock* clock = nullptr;
     RandomSource* random = nullptr;
     TextResources* resources = nullptr;

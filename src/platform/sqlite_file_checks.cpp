@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/sqlite_settings.h"
+#include "platform/sqlite_record.h"
 
 namespace zk {
 namespace {
@@ -332,7 +332,7 @@ std::string MoveAside(const std::string& path, const std::string& reason, Diagno
         std::error_code ec;
         std::filesystem::rename(from, aside + suffix, ec);
         if (ec) {
-            throw SettingsError(NotMovedAside(path, reason, aside + suffix, ec));
+            throw RecordError(NotMovedAside(path, reason, aside + suffix, ec));
         }
     }
     if (log != nullptr) {

@@ -47,7 +47,7 @@ std::string CheckWalChange(const RecordContents& before, const RecordContents& a
 
 // Renames the record at `path` with its -wal and -shm to "<path>.damaged-YYYYMMDD-HHMMSS"
 // (with a number after it when taken), byte for byte, and tells `log` (may be null) on one
-// line why. Returns the new name of the main file. Throws SettingsError when a file cannot
+// line why. Returns the new name of the main file. Throws RecordError when a file cannot
 // be moved.
 std::string MoveAside(const std::string& path, const std::string& reason, DiagnosticLog* log);
 

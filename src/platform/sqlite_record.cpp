@@ -1,4 +1,4 @@
-#include "platform/sqlite_settings.h"
+#include "platform/sqlite_record.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -51,13 +51,13 @@ WriteFailure FailureOf(int code) {
 
 }  // namespace
 
-SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
+SqliteRecord::SqliteRecord(std::string path, DiagnosticLog* log)
     : path_(std::move(path)), log_(log) {
     if (const char* acks = std::getenv("ZERKAMO_RECORD_ACKS"); acks != nullptr && *acks != '\0') {
         ackFd_ = ::open(acks, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (ackFd_ < 0) {
-            throw SettingsError(std::string("cannot open ") + acks +
-                                " to note writes: " + std::strerror(errno));
+            throw RecordError(std::string("cannot open ") + acks +
+                              " to note writes: " + std::strerror(errno));
         }
     }
     try {
@@ -77,8 +77,8 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
             OpenConnection();
             damage = CheckHealth();
             if (!damage.empty()) {
-                throw SettingsError("saved record " + path_ +
-                                    ": a fresh record is unusable: " + damage);
+                throw RecordError("saved record " + path_ +
+                                  ": a fresh record is unusable: " + damage);
             }
         }
         SetUpForWrites();
@@ -90,13 +90,13 @@ SqliteSettings::SqliteSettings(std::string path, DiagnosticLog* log)
     Log("saved record " + path_ + ": " + std::to_string(cache_.size()) + " keys");
 }
 
-SqliteSettings::~SqliteSettings() {
+SqliteRecord::~SqliteRecord() {
     RollBackBatch();
     CloseConnection();
     if (ackFd_ >= 0) ::close(ackFd_);
 }
 
-void SqliteSettings::OpenConnection() {
+void SqliteRecord::OpenConnection() {
     const int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) Fail("cannot open", rc);
@@ -107,7 +107,7 @@ void SqliteSettings::OpenConnection() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
-void SqliteSettings::CloseConnection() {
+void SqliteRecord::CloseConnection() {
     sqlite3_finalize(upsertInt_);
     sqlite3_finalize(upsertText_);
     upsertInt_ = nullptr;
@@ -117,7 +117,7 @@ void SqliteSettings::CloseConnection() {
     cache_.clear();
 }
 
-std::string SqliteSettings::CheckHealth() {
+std::string SqliteRecord::CheckHealth() {
     // Reads only: nothing here changes the file.
     std::string verdict;
     sqlite3_stmt* check = nullptr;
@@ -149,9 +149,9 @@ std::string SqliteSettings::CheckHealth() {
     return {};
 }
 
-void SqliteSettings::SetUpForWrites() {
+void SqliteRecord::SetUpForWrites() {
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        throw SettingsError("saved record " + path_ + ": cannot write: the file is read-only");
+        throw RecordError("saved record " + path_ + ": cannot write: the file is read-only");
     }
     std::string journal;
     const int rc = RunForText("PRAGMA journal_mode = WAL", journal);
@@ -172,7 +172,7 @@ void SqliteSettings::SetUpForWrites() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
-int SqliteSettings::RunForText(const char* sql, std::string& firstText) {
+int SqliteRecord::RunForText(const char* sql, std::string& firstText) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
@@ -189,7 +189,7 @@ int SqliteSettings::RunForText(const char* sql, std::string& firstText) {
     return rc;
 }
 
-void SqliteSettings::Prepare() {
+void SqliteRecord::Prepare() {
     for (sqlite3_stmt** statement : {&upsertInt_, &upsertText_}) {
         const int rc =
             sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
@@ -197,7 +197,7 @@ void SqliteSettings::Prepare() {
     }
 }
 
-int SqliteSettings::LoadAll() {
+int SqliteRecord::LoadAll() {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
     if (rc != SQLITE_OK) return rc;
@@ -213,7 +213,7 @@ int SqliteSettings::LoadAll() {
 }
 
 // Steps `select` to its end, each row into the cache; the last step's code.
-int SqliteSettings::FillCache(sqlite3_stmt* select) {
+int SqliteRecord::FillCache(sqlite3_stmt* select) {
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
@@ -246,17 +246,17 @@ int SqliteSettings::FillCache(sqlite3_stmt* select) {
     return rc;
 }
 
-void SqliteSettings::Execute(const char* sql, const char* what) {
+void SqliteRecord::Execute(const char* sql, const char* what) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail(what, rc);
 }
 
-void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
-    if (key.size() > INT_MAX) throw SettingsError("saved record " + path_ + ": key too long");
+void SqliteRecord::Upsert(sqlite3_stmt* statement, std::string_view key) {
+    if (key.size() > INT_MAX) throw RecordError("saved record " + path_ + ": key too long");
     if (batchFailed_) {
         sqlite3_clear_bindings(statement);
-        throw SettingsError("saved record " + path_ + ": cannot write " + std::string(key) +
-                            ": an earlier write of its batch failed");
+        throw RecordError("saved record " + path_ + ": cannot write " + std::string(key) +
+                          ": an earlier write of its batch failed");
     }
     sqlite3_bind_text(statement, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(statement);
@@ -273,17 +273,17 @@ void SqliteSettings::Upsert(sqlite3_stmt* statement, std::string_view key) {
             ReloadCache();
         }
         Acknowledge("undo");
-        throw SettingsError(
+        throw RecordError(
             "saved record " + path_ + ": cannot write " + std::string(key) + ": " + message,
             FailureOf(rc));
     }
 }
 
-void SqliteSettings::Written() {
+void SqliteRecord::Written() {
     if (!inBatch_) Acknowledge("ack");
 }
 
-void SqliteSettings::Acknowledge(std::string_view line) {
+void SqliteRecord::Acknowledge(std::string_view line) {
     if (ackFd_ < 0) return;
     // One write call per line, so a kill leaves whole lines only.
     char newline = '\n';
@@ -315,32 +315,31 @@ static std::string TrialLine(std::string_view key, const char* kind, std::string
     return line;
 }
 
-void SqliteSettings::BeginBatch() {
-    if (inBatch_) throw std::logic_error("settings batches do not nest");
+void SqliteRecord::BeginBatch() {
+    if (inBatch_) throw std::logic_error("record batches do not nest");
     Execute("BEGIN IMMEDIATE", "cannot begin a batch of writes");
     inBatch_ = true;
     batchFailed_ = false;
 }
 
-void SqliteSettings::CommitBatch() {
-    if (!inBatch_) throw std::logic_error("no settings batch to commit");
+void SqliteRecord::CommitBatch() {
+    if (!inBatch_) throw std::logic_error("no record batch to commit");
     if (batchFailed_) {
-        throw SettingsError("saved record " + path_ +
-                            ": cannot commit the batch: one of its writes failed");
+        throw RecordError("saved record " + path_ +
+                          ": cannot commit the batch: one of its writes failed");
     }
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         RollBackBatch();
-        throw SettingsError(
-            "saved record " + path_ + ": cannot commit a batch of writes: " + message,
-            FailureOf(rc));
+        throw RecordError("saved record " + path_ + ": cannot commit a batch of writes: " + message,
+                          FailureOf(rc));
     }
     inBatch_ = false;
     Acknowledge("ack");
 }
 
-void SqliteSettings::RollBackBatch() noexcept {
+void SqliteRecord::RollBackBatch() noexcept {
     if (!inBatch_) return;
     inBatch_ = false;
     batchFailed_ = false;
@@ -354,7 +353,7 @@ void SqliteSettings::RollBackBatch() noexcept {
     }
 }
 
-void SqliteSettings::ReloadCache() {
+void SqliteRecord::ReloadCache() {
     // The cache held a rolled-back batch's values: read back what the file holds.
     cacheStale_ = true;
     cache_.clear();
@@ -366,7 +365,7 @@ void SqliteSettings::ReloadCache() {
     }
 }
 
-void SqliteSettings::Fresh() {
+void SqliteRecord::Fresh() {
     if (cacheStale_) ReloadCache();
 }
 
@@ -390,7 +389,7 @@ std::string DescribeUnopenable(const std::string& path) {
     return {};
 }
 
-void SqliteSettings::Fail(const std::string& what, int code) {
+void SqliteRecord::Fail(const std::string& what, int code) {
     std::string message = "saved record " + path_ + ": " + what + ": ";
     message += db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     const int osError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
@@ -400,14 +399,14 @@ void SqliteSettings::Fail(const std::string& what, int code) {
         const std::string why = DescribeUnopenable(path_);
         if (!why.empty()) message += ": " + why;
     }
-    throw SettingsError(message, FailureOf(code));
+    throw RecordError(message, FailureOf(code));
 }
 
-void SqliteSettings::Log(const std::string& line) {
+void SqliteRecord::Log(const std::string& line) {
     if (log_ != nullptr) log_->Log(line);
 }
 
-void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, bool asInt) {
+void SqliteRecord::TellWrongKind(std::string_view key, const Value& value, bool asInt) {
     if (!toldWrongKind_.emplace(key).second) return;
     const char* held = std::holds_alternative<std::int32_t>(value) ? "an integer"
                        : std::holds_alternative<std::string>(value)
@@ -419,7 +418,7 @@ void SqliteSettings::TellWrongKind(std::string_view key, const Value& value, boo
         (asInt ? "a 32-bit integer: read as 0" : "a text: read as empty"));
 }
 
-std::int32_t SqliteSettings::GetInt(std::string_view key) {
+std::int32_t SqliteRecord::GetInt(std::string_view key) {
     Fresh();
     const auto it = cache_.find(key);
     if (it == cache_.end()) return 0;
@@ -429,7 +428,7 @@ std::int32_t SqliteSettings::GetInt(std::string_view key) {
     return 0;
 }
 
-std::string SqliteSettings::GetString(std::string_view key) {
+std::string SqliteRecord::GetString(std::string_view key) {
     Fresh();
     const auto it = cache_.find(key);
     if (it == cache_.end()) return {};
@@ -439,12 +438,12 @@ std::string SqliteSettings::GetString(std::string_view key) {
     return {};
 }
 
-bool SqliteSettings::HasKey(std::string_view key) {
+bool SqliteRecord::HasKey(std::string_view key) {
     Fresh();
     return cache_.find(key) != cache_.end();
 }
 
-void SqliteSettings::SetInt(std::string_view key, std::int32_t value) {
+void SqliteRecord::SetInt(std::string_view key, std::int32_t value) {
     Fresh();
     if (ackFd_ >= 0) Acknowledge(TrialLine(key, "int", std::to_string(value)));
     sqlite3_bind_int(upsertInt_, 2, value);
@@ -458,8 +457,8 @@ void SqliteSettings::SetInt(std::string_view key, std::int32_t value) {
     }
 }
 
-void SqliteSettings::SetString(std::string_view key, std::string_view value) {
-    if (value.size() > INT_MAX) throw SettingsError("saved record " + path_ + ": value too long");
+void SqliteRecord::SetString(std::string_view key, std::string_view value) {
+    if (value.size() > INT_MAX) throw RecordError("saved record " + path_ + ": value too long");
     Fresh();
     if (ackFd_ >= 0) Acknowledge(TrialLine(key, "text", value));
     sqlite3_bind_text(upsertText_, 2, TextData(value), static_cast<int>(value.size()),
@@ -474,7 +473,7 @@ void SqliteSettings::SetString(std::string_view key, std::string_view value) {
     }
 }
 
-void SqliteSettings::LimitPagesForTesting(int pages) {
+void SqliteRecord::LimitPagesForTesting(int pages) {
     const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages);
     Execute(sql.c_str(), "cannot limit pages");
 }

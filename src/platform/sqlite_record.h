@@ -18,7 +18,7 @@ struct sqlite3_stmt;
 
 namespace zk {
 
-class SqliteSettings : public StoredSettings {
+class SqliteRecord : public StoredSettings {
 public:
     // Opens or creates the record at `path`. A file that is not a database, fails its
     // integrity check, is shorter or longer than its header and -wal account for, holds a
@@ -26,22 +26,22 @@ public:
     // its tables or leaves its settings without a row, and a -wal or -shm without a main file,
     // are renamed to "<path>.damaged-YYYYMMDD-HHMMSS" (plus "-wal" and "-shm") and an empty
     // record starts;
-    // `log` (may be null) is told on one line. Throws SettingsError when the file cannot be
+    // `log` (may be null) is told on one line. Throws RecordError when the file cannot be
     // opened or written.
     //
     // When the environment variable ZERKAMO_RECORD_ACKS names a file, every write is noted
     // there for crash trials: "try KEY int N" or "try KEY text VALUE" (backslash and newline
     // escaped) before it, "ack" once it is committed, "undo" when it was not.
-    SqliteSettings(std::string path, DiagnosticLog* log);
-    ~SqliteSettings() override;
-    SqliteSettings(const SqliteSettings&) = delete;
-    SqliteSettings& operator=(const SqliteSettings&) = delete;
+    SqliteRecord(std::string path, DiagnosticLog* log);
+    ~SqliteRecord() override;
+    SqliteRecord(const SqliteRecord&) = delete;
+    SqliteRecord& operator=(const SqliteRecord&) = delete;
 
     // A value of the other kind (or of a kind this program never writes: a real number, a
     // blob, an integer beyond 32 bits) reads as a missing one, 0 or empty, and is logged
     // once per key.
     std::int32_t GetInt(std::string_view key) override;
-    // Both setters throw SettingsError when the write is not committed; the value read back
+    // Both setters throw RecordError when the write is not committed; the value read back
     // then stays the old one.
     void SetInt(std::string_view key, std::int32_t value) override;
     std::string GetString(std::string_view key) override;

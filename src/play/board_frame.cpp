@@ -137,7 +137,7 @@ void TestTouch::AnswerCheckStep() {
 void TestTouch::WrongAnswerStep() {
     const LifeCharge charge = ChargeLife(livesLeft);
     livesLeft = charge.livesLeft;
-    Settings().SetInt(LivesKey, livesLeft);
+    Record().SetInt(LivesKey, livesLeft);
     cond11 = cond12 = cond13 = cond14 = false;
     errStartTime = timeTicker;
     for (const UiText& slot : tA) slot.SetText("");

@@ -70,7 +70,7 @@ void TestTouch::LostGameResults() {
     gTime1.SetText(ShownSeconds(timeTicker) + " seconds taken");
     gScores1.SetText("Score : 0");
     tranNo.SetText("1");
-    Settings().SetString(LivesOutTimeKey, FormatDateTime(LocalClock().Now()));
+    Record().SetString(LivesOutTimeKey, FormatDateTime(LocalClock().Now()));
     endGameFailure.Show();
 }
 
@@ -98,7 +98,7 @@ void TestTouch::StoreWinStatistics() {
     const DifficultyInfo* info = InfoOf(LevelOpt);
     const DifficultyKeys* keys = DifficultyKeysOf(LevelOpt);
     if (info == nullptr || keys == nullptr) return;
-    StoredSettings& s = Settings();
+    StoredSettings& s = Record();
     const std::int32_t secs = WholeSeconds(timeTicker);
     s.SetInt(keys->level, NextLevelCounter(s.GetInt(keys->level), info->levelCount));
     const std::int32_t best = s.GetInt(keys->bestTime);
@@ -127,7 +127,7 @@ std::int32_t TestTouch::GetScoreInt() {
 
 std::int32_t TestTouch::GetGoldCoins() {
     const std::int32_t coins = BandCoins(BandOf(timeTicker), LevelOpt);
-    Settings().SetInt(CoinsKey, SaturatingAdd(Settings().GetInt(CoinsKey), coins));
+    Record().SetInt(CoinsKey, SaturatingAdd(Record().GetInt(CoinsKey), coins));
     getScoreCond = true;
     return coins;
 }

@@ -158,7 +158,7 @@ void TestTouch::SetUp(std::int32_t difficulty) {
         LevelOpt = difficulty;
         gDigitText.SetText(info->codeLengthLabel);
 
-        std::int32_t n = Settings().GetInt(info->levelCounterKey);
+        std::int32_t n = Record().GetInt(info->levelCounterKey);
         Lvl1 = n;
         if (challengeFriends) {
             n = SaturatingAdd(n, -1);
@@ -216,9 +216,9 @@ void TestTouch::HideUnusedColumns(std::size_t codeLength) {
 }
 
 void TestTouch::CheckLifeBalance() {
-    livesLeft = Settings().GetInt(LivesKey);
+    livesLeft = Record().GetInt(LivesKey);
     if (livesLeft == 0) {
-        const LocalTime lostAt = ParseDateTimeLenient(Settings().GetString(LivesOutTimeKey));
+        const LocalTime lostAt = ParseDateTimeLenient(Record().GetString(LivesOutTimeKey));
         const double elapsed = SecondsBetween(lostAt, LocalClock().Now());
         if (!(elapsed > kLivesCoolDownSeconds)) {
             gameScreen.Hide();
@@ -226,7 +226,7 @@ void TestTouch::CheckLifeBalance() {
             noLives.Show();
             return;
         }
-        Settings().SetInt(LivesKey, 3);
+        Record().SetInt(LivesKey, 3);
         livesLeft = 3;
     }
     gameScreen1.Show();
@@ -279,7 +279,7 @@ void TestTouch::SetGame() {
 
     dnldTxt.Hide();
     errStartTime = 0.0f;
-    livesLeft = Settings().GetInt(LivesKey);
+    livesLeft = Record().GetInt(LivesKey);
     timeTicker = 0.0f;
 
     if (livesLeft == 3) {
@@ -302,7 +302,7 @@ void TestTouch::SetGame() {
     gSucText.Object().SetLocalPosition(Vec3{160.0f, 90.0f, 0.0f});
     gSucText.SetText("");
 
-    gCoins.SetText(std::to_string(Settings().GetInt(CoinsKey)));
+    gCoins.SetText(std::to_string(Record().GetInt(CoinsKey)));
     messageScn2Text.SetText(HintText());
 
     ReshuffleQuestion();

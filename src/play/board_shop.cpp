@@ -15,11 +15,11 @@ constexpr std::string_view kNotEnoughCoins = "You do not have enough Gold Coins"
 }
 
 void TestTouch::BuyGoldLife() {
-    const std::int32_t coins = Settings().GetInt(CoinsKey);
+    const std::int32_t coins = Record().GetInt(CoinsKey);
     if (coins >= kLivesPrice) {
         messageScnText.SetText("Lives successfully loaded");
-        Settings().SetInt(CoinsKey, coins - kLivesPrice);
-        Settings().SetInt(LivesKey, kLivesRefill);
+        Record().SetInt(CoinsKey, coins - kLivesPrice);
+        Record().SetInt(LivesKey, kLivesRefill);
     } else {
         messageScnText.SetText(kNotEnoughCoins);
     }
@@ -36,11 +36,11 @@ void TestTouch::HintScreen() {
 }
 
 void TestTouch::BuyGoldHint() {
-    const std::int32_t coins = Settings().GetInt(CoinsKey);
+    const std::int32_t coins = Record().GetInt(CoinsKey);
     const std::int32_t price = HintPrice(LevelOpt);
     if (coins >= price) {
         messageScn2Text.SetText(HintText());
-        Settings().SetInt(CoinsKey, coins - price);
+        Record().SetInt(CoinsKey, coins - price);
         message2Screen.Show();
         HintMoveAhead();
     } else {
@@ -52,6 +52,6 @@ void TestTouch::BuyGoldHint() {
     gameScreen1.Hide();
 }
 
-void TestTouch::HintMoveAhead() { SkipLevel(Settings(), hintLevelText.Text()); }
+void TestTouch::HintMoveAhead() { SkipLevel(Record(), hintLevelText.Text()); }
 
 }  // namespace zk

@@ -6,11 +6,11 @@
 
 namespace zk {
 
-bool SkipLevel(StoredSettings& settings, std::string_view hintLevelText) {
+bool SkipLevel(StoredSettings& record, std::string_view hintLevelText) {
     const DifficultyInfo* info = InfoOf(ParseLabelNumber(hintLevelText));
     if (info == nullptr) return false;
-    const std::int32_t stored = settings.GetInt(info->levelCounterKey);
-    settings.SetInt(info->levelCounterKey, NextLevelCounter(stored, info->levelCount));
+    const std::int32_t stored = record.GetInt(info->levelCounterKey);
+    record.SetInt(info->levelCounterKey, NextLevelCounter(stored, info->levelCount));
     return true;
 }
 

@@ -12,6 +12,6 @@ namespace zk {
 
 // Skips a level of the difficulty in `hintLevelText` (1..4); any other text changes nothing.
 // True when a counter was stored.
-bool SkipLevel(StoredSettings& settings, std::string_view hintLevelText);
+bool SkipLevel(StoredSettings& record, std::string_view hintLevelText);
 
 }  // namespace zk

@@ -26,13 +26,13 @@ void LifeLeft::Describe(Fields<LifeLeft>& f) {
 void LifeLeft::OnStart() { RequestRewardedAd(); }
 
 void LifeLeft::OnFrame() {
-    if (Settings().GetInt(LivesKey) == 0) {
-        const LocalTime lost = ParseDateTimeLenient(Settings().GetString(LivesOutTimeKey));
+    if (Record().GetInt(LivesKey) == 0) {
+        const LocalTime lost = ParseDateTimeLenient(Record().GetString(LivesOutTimeKey));
         const double elapsed = SecondsBetween(lost, LocalClock().Now());
         const long long left = std::llround(kCoolDownSeconds - elapsed);
         text1.SetText(std::to_string(left) + " seconds left");
         if (elapsed > kCoolDownSeconds) {
-            Settings().SetInt(LivesKey, 3);
+            Record().SetInt(LivesKey, 3);
             noLives1.Hide();
         } else {
             noLives1.Show();
@@ -54,7 +54,7 @@ void LifeLeft::WatchVideo1() {
 }
 
 void LifeLeft::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
-    Settings().SetInt(LivesKey, 3);
+    Record().SetInt(LivesKey, 3);
     messageScnText.SetText(kLoaded);
     messageScreen.Show();
     RequestRewardedAd();
@@ -73,7 +73,7 @@ void LifeLeft::HandleRewardedAdFailedToShow(RewardedVideo&, const std::string&) 
 }
 
 void LifeLeft::HandleRewardedAdClosed(RewardedVideo&) {
-    if (Settings().GetInt(LivesKey) == 3) {
+    if (Record().GetInt(LivesKey) == 3) {
         messageScnText.SetText(kLoaded);
         messageScreen.Show();
     } else {

@@ -70,13 +70,13 @@ void RewardedAds::WatchVideoHint() { VideoButton(2); }
 void RewardedAds::WatchVideoTheme() { VideoButton(3); }
 void RewardedAds::AddGoldCoin() { VideoButton(4); }
 
-void RewardedAds::HintMoveAhead1() { SkipLevel(Settings(), hintLevelText.Text()); }
+void RewardedAds::HintMoveAhead1() { SkipLevel(Record(), hintLevelText.Text()); }
 
 void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
     cond1 = true;
     switch (watchVideoScn) {
         case 1:
-            Settings().SetInt(LivesKey, 3);
+            Record().SetInt(LivesKey, 3);
             text1.SetText("Lives successfully loaded");
             ShowMessageOverBoard();
             break;
@@ -86,7 +86,7 @@ void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
             break;
         case 3: {
             const std::int32_t slot = ParseLabelNumber(newtheme.Text());
-            Settings().SetInt(ThemeKey, slot);
+            Record().SetInt(ThemeKey, slot);
             ThemePickUp1();
             SetThemeExpiry(slot);
             text1.SetText("Theme successfully selected");
@@ -94,8 +94,8 @@ void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
             break;
         }
         case 4: {
-            const std::int32_t sum = SaturatingAdd(Settings().GetInt(CoinsKey), 100);
-            Settings().SetInt(CoinsKey, sum);
+            const std::int32_t sum = SaturatingAdd(Record().GetInt(CoinsKey), 100);
+            Record().SetInt(CoinsKey, sum);
             text1.SetText("100 Gold coins successfully added. Total Gold Coin is " +
                           std::to_string(sum));
             cv[0].Show();
@@ -110,7 +110,7 @@ void RewardedAds::HandleUserEarnedReward(RewardedVideo&, const AdReward&) {
 void RewardedAds::HandleRewardedAdClosed(RewardedVideo&) {
     switch (watchVideoScn) {
         case 1:
-            if (Settings().GetInt(LivesKey) == 3) {
+            if (Record().GetInt(LivesKey) == 3) {
                 text1.SetText("Lives successfully loaded");
             } else {
                 text1.SetText(kWatchAll);
@@ -214,13 +214,13 @@ void RewardedAds::OKBtnTransition() {
 }
 
 void RewardedAds::ThemePickUp1() {
-    const std::int32_t slot = Settings().GetInt(ThemeKey);
+    const std::int32_t slot = Record().GetInt(ThemeKey);
     if (slot >= 1 && slot <= kThemeSlots)
         quad1.SetMaterial(thm[static_cast<std::size_t>(slot - 1)].Get());
 }
 
 void RewardedAds::SetThemeExpiry(int newTheme1) {
-    SetSlotExpiry(Settings(), LocalClock(), newTheme1);
+    SetSlotExpiry(Record(), LocalClock(), newTheme1);
 }
 
 }  // namespace zk

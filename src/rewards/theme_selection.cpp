@@ -69,11 +69,11 @@ void ThemeSelection::Describe(Fields<ThemeSelection>& f) {
 void ThemeSelection::OnStart() { ThemePickUp(); }
 
 void ThemeSelection::ThemeValidityCheck() {
-    bkTheme = Settings().GetInt(ThemeKey);
+    bkTheme = Record().GetInt(ThemeKey);
     if (bkTheme >= 1 && bkTheme <= kThemeSlots &&
-        SlotExpired(Settings(), LocalClock(), ThemeExpiryKeyOf(bkTheme))) {
+        SlotExpired(Record(), LocalClock(), ThemeExpiryKeyOf(bkTheme))) {
         bkTheme = kFallbackSlot;
-        Settings().SetInt(ThemeKey, kFallbackSlot);
+        Record().SetInt(ThemeKey, kFallbackSlot);
     }
 }
 
@@ -103,7 +103,7 @@ void ThemeSelection::PickSlot(int slot) {
 
 void ThemeSelection::SelectionBtns(int group, std::string_view expiryKey) {
     const auto g = static_cast<std::size_t>(group - 1);
-    if (SlotUsable(Settings(), LocalClock(), expiryKey)) {
+    if (SlotUsable(Record(), LocalClock(), expiryKey)) {
         header[g].SetText("");
         applyBtn[g].Show();
         watchBtn[g].Hide();
@@ -121,7 +121,7 @@ void ThemeSelection::SetThemeScreen(int group) {
     for (int colour = 1; colour <= 6; ++colour) {
         const int slot = 6 * (group - 1) + colour;
         lock[static_cast<std::size_t>(slot - 1)].SetShown(
-            SlotExpired(Settings(), LocalClock(), ThemeExpiryKeyOf(slot)));
+            SlotExpired(Record(), LocalClock(), ThemeExpiryKeyOf(slot)));
     }
     buyBtn[g].Hide();
     watchBtn[g].Hide();
@@ -129,18 +129,18 @@ void ThemeSelection::SetThemeScreen(int group) {
     header[g].SetText("");
 }
 
-void ThemeSelection::SetThemeExpiry(int slot) { SetSlotExpiry(Settings(), LocalClock(), slot); }
+void ThemeSelection::SetThemeExpiry(int slot) { SetSlotExpiry(Record(), LocalClock(), slot); }
 
 void ThemeSelection::BuyGoldTheme() {
     OkTransition.SetText("3");
-    const std::int32_t coins = Settings().GetInt(CoinsKey);
+    const std::int32_t coins = Record().GetInt(CoinsKey);
     if (coins <= 99) {
         msgText.SetText("You do not have enough Gold Coins");
     } else {
         msgText.SetText("Theme successfully loaded");
-        Settings().SetInt(CoinsKey, coins - 100);
+        Record().SetInt(CoinsKey, coins - 100);
         const std::int32_t slot = ParseLabelNumber(newtheme.Text());
-        Settings().SetInt(ThemeKey, slot);
+        Record().SetInt(ThemeKey, slot);
         SetThemeExpiry(slot);
     }
     ThemePickUp();
@@ -148,14 +148,12 @@ void ThemeSelection::BuyGoldTheme() {
     for (const ObjectRef& screen : themeScn) screen.Hide();
 }
 
-void ThemeSelection::ApplyTheme() {
-    Settings().SetInt(ThemeKey, ParseLabelNumber(newtheme.Text()));
-}
+void ThemeSelection::ApplyTheme() { Record().SetInt(ThemeKey, ParseLabelNumber(newtheme.Text())); }
 
 void ThemeSelection::GoBack() { ThemePickUp(); }
 
 void ThemeSelection::MarkThemeInUse() {
-    const std::int32_t current = Settings().GetInt(ThemeKey);
+    const std::int32_t current = Record().GetInt(ThemeKey);
     for (int slot = 1; slot <= kThemeSlots; ++slot) {
         inUse[static_cast<std::size_t>(slot - 1)].SetShown(slot == current);
     }

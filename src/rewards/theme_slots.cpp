@@ -5,18 +5,18 @@
 
 namespace zk {
 
-bool SlotUsable(StoredSettings& settings, Clock& clock, std::string_view expiryKey) {
-    return ParseDateTimeLenient(settings.GetString(expiryKey)) > clock.Now();
+bool SlotUsable(StoredSettings& record, Clock& clock, std::string_view expiryKey) {
+    return ParseDateTimeLenient(record.GetString(expiryKey)) > clock.Now();
 }
 
-bool SlotExpired(StoredSettings& settings, Clock& clock, std::string_view expiryKey) {
-    return ParseDateTimeLenient(settings.GetString(expiryKey)) < clock.Now();
+bool SlotExpired(StoredSettings& record, Clock& clock, std::string_view expiryKey) {
+    return ParseDateTimeLenient(record.GetString(expiryKey)) < clock.Now();
 }
 
-void SetSlotExpiry(StoredSettings& settings, Clock& clock, int slot) {
+void SetSlotExpiry(StoredSettings& record, Clock& clock, int slot) {
     const std::string_view key = ThemeExpiryKeyOf(slot);
     if (key.empty()) return;
-    settings.SetString(key, FormatDateTime(AddDays(clock.Today(), 7)));
+    record.SetString(key, FormatDateTime(AddDays(clock.Today(), 7)));
 }
 
 }  // namespace zk

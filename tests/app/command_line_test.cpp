@@ -50,7 +50,7 @@ TEST(CommandLineParse, ReadsEveryOption) {
                                   "/tmp/s.png",
                                   "--script",
                                   "-",
-                                  "--set",
+                                  "--config",
                                   "StoreLink=https://x.example/a=b"},
                                  &error);
     ASSERT_EQ(error, "");
@@ -66,9 +66,9 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_EQ(cl.frames, 3);
     EXPECT_EQ(cl.screenshot, "/tmp/s.png");
     EXPECT_EQ(cl.script, "-");
-    ASSERT_EQ(cl.settings.size(), 1u);
-    EXPECT_EQ(cl.settings[0].first, "StoreLink");
-    EXPECT_EQ(cl.settings[0].second, "https://x.example/a=b");
+    ASSERT_EQ(cl.config.size(), 1u);
+    EXPECT_EQ(cl.config[0].first, "StoreLink");
+    EXPECT_EQ(cl.config[0].second, "https://x.example/a=b");
 }
 
 struct FlagCase {
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--frames", "many"}, "--frames"},
                       BadCase{{"--headless", "--clock", "2026-12-27 10:00:00"}, "--clock"},
                       BadCase{{"--headless", "--clock", "02/30/2026 10:00:00"}, "--clock"},
-                      BadCase{{"--set", "NoEquals"}, "NAME=VALUE"},
+                      BadCase{{"--config", "NoEquals"}, "NAME=VALUE"},
                       BadCase{{"--frames", "2"}, "only with --headless"},
                       BadCase{{"--headless", "--dt", "0.00009"}, "from 0.0001 to 1"},
                       BadCase{{"--headless", "--dt", "1.5"}, "from 0.0001 to 1, not \"1.5\""},

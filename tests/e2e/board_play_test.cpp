@@ -24,7 +24,7 @@ struct Case {
 class BoardPlay : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        platform.memorySettings.SetInt(GetParam().counterKey, GetParam().level);
+        platform.memoryRecord.SetInt(GetParam().counterKey, GetParam().level);
         game = StartReturningPlayer(platform, registry, 100);
         game->Tap("PlayButton");
         ASSERT_TRUE(game->Shown("DifficultyScreen"));
@@ -107,14 +107,14 @@ TEST_P(BoardPlay, TheRightDigitsWinTheLevel) {
     EXPECT_FALSE(game->Shown("HintButton"));
     EXPECT_FALSE(game->Shown("BackButton"));
     EXPECT_FALSE(game->Shown("ResetButton"));
-    EXPECT_EQ(platform.memorySettings.GetInt(LivesKey), 3);
+    EXPECT_EQ(platform.memoryRecord.GetInt(LivesKey), 3);
 }
 
 TEST_P(BoardPlay, ThreeWrongAnswersLoseTheLevel) {
     const char* icons[] = {"Life3", "Life2", "Life1"};
     for (int wrong = 1; wrong <= 3; ++wrong) {
         EnterWrongAnswer();
-        EXPECT_EQ(platform.memorySettings.GetInt(LivesKey), 3 - wrong) << "stored at once";
+        EXPECT_EQ(platform.memoryRecord.GetInt(LivesKey), 3 - wrong) << "stored at once";
         for (int s = 1; s <= Length(); ++s) {
             EXPECT_EQ(game->TextOf("ImageA" + std::to_string(s)), "") << "slots cleared";
         }
@@ -130,7 +130,7 @@ TEST_P(BoardPlay, ThreeWrongAnswersLoseTheLevel) {
             EXPECT_FALSE(game->Shown("ErrorText"));
         }
     }
-    EXPECT_EQ(platform.memorySettings.GetInt(LivesKey), 0);
+    EXPECT_EQ(platform.memoryRecord.GetInt(LivesKey), 0);
     EXPECT_FALSE(game->Shown("ErrorText")) << "the last wrong answer hides the message at once";
     EXPECT_FALSE(probe->HasSucceeded());
     // Ended, and either waiting for or already closed by the end-of-game step.

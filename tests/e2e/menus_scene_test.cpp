@@ -21,11 +21,11 @@ protected:
 
     // A player who has launched the game before: the menu writes no defaults.
     void ReturningPlayer() {
-        settings().SetInt(BeginnerTotalScoreKey, 0);
-        settings().SetInt(CoinsKey, 100);
-        settings().SetInt(LivesKey, 3);
-        settings().SetInt(SoundKey, 1);
-        for (const DifficultyKeys& k : kDifficultyKeys) settings().SetInt(k.level, 1);
+        record().SetInt(BeginnerTotalScoreKey, 0);
+        record().SetInt(CoinsKey, 100);
+        record().SetInt(LivesKey, 3);
+        record().SetInt(SoundKey, 1);
+        for (const DifficultyKeys& k : kDifficultyKeys) record().SetInt(k.level, 1);
     }
 
     void Start() {
@@ -34,7 +34,7 @@ protected:
         game->Frames(2);
     }
 
-    StoredSettings& settings() { return platform.memorySettings; }
+    StoredSettings& record() { return platform.memoryRecord; }
     std::string BackgroundMaterial() {
         const Material* m = game->scene().FindAny("Background")->material;
         return m != nullptr ? m->name : "";
@@ -61,12 +61,12 @@ TEST_F(MenusScene, FirstLaunchWritesTheDefaultsAndWelcomesOnce) {
     // As on a device, the clock is past the whole second that the launch moment is stored in.
     platform.clock.Set(LocalTime{2026, 12, 27, 12, 0, 0.5});
     Start();
-    EXPECT_TRUE(settings().HasKey(BeginnerTotalScoreKey));
-    EXPECT_EQ(settings().GetInt(CoinsKey), 100);
-    EXPECT_EQ(settings().GetInt(LivesKey), 3);
-    EXPECT_EQ(settings().GetInt(SoundKey), 1);
-    EXPECT_EQ(settings().GetString(Theme3C3ExpiryKey), "01/01/2099");
-    EXPECT_EQ(settings().GetInt(ThemeKey), 15) << "the first colour is already expired";
+    EXPECT_TRUE(record().HasKey(BeginnerTotalScoreKey));
+    EXPECT_EQ(record().GetInt(CoinsKey), 100);
+    EXPECT_EQ(record().GetInt(LivesKey), 3);
+    EXPECT_EQ(record().GetInt(SoundKey), 1);
+    EXPECT_EQ(record().GetString(Theme3C3ExpiryKey), "01/01/2099");
+    EXPECT_EQ(record().GetInt(ThemeKey), 15) << "the first colour is already expired";
     EXPECT_EQ(BackgroundMaterial(), "thm3c3");
     EXPECT_TRUE(game->Shown("WelcomeScreen"));
     EXPECT_EQ(game->TextOf("VersionText"), "Ver: 1.0.0");
@@ -76,10 +76,10 @@ TEST_F(MenusScene, FirstLaunchWritesTheDefaultsAndWelcomesOnce) {
     game->Tap("WelcomeOK");
     EXPECT_FALSE(game->Shown("WelcomeScreen"));
 
-    settings().SetInt(CoinsKey, 250);
+    record().SetInt(CoinsKey, 250);
     Start();
     EXPECT_FALSE(game->Shown("WelcomeScreen"));
-    EXPECT_EQ(settings().GetInt(CoinsKey), 250) << "no defaults on a later start";
+    EXPECT_EQ(record().GetInt(CoinsKey), 250) << "no defaults on a later start";
     ExpectNoErrors();
 }
 
@@ -90,11 +90,11 @@ TEST_F(MenusScene, TheLinksOpenTheirPages) {
                                                          {"PhotoButton", "PhotoLink"},
                                                          {"MessageButton", "MessageLink"},
                                                          {"VideoButton", "VideoLink"}};
-    for (const auto& [button, setting] : links) {
-        platform.config.values[setting] = std::string("https://example.test/") + setting;
+    for (const auto& [button, name] : links) {
+        platform.config.values[name] = std::string("https://example.test/") + name;
     }
     Start();
-    for (const auto& [button, setting] : links) game->Tap(button);
+    for (const auto& [button, name] : links) game->Tap(button);
     ASSERT_EQ(platform.app.opened.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(platform.app.opened[i], std::string("https://example.test/") + links[i].second);
@@ -112,7 +112,7 @@ TEST_F(MenusScene, TheSoundSwitchSlidesAndStoresTheSetting) {
     EXPECT_FALSE(game->Shown("SoundOffIcon"));
 
     game->Tap("SoundSwitch");
-    EXPECT_EQ(settings().GetInt(SoundKey), 0);
+    EXPECT_EQ(record().GetInt(SoundKey), 0);
     EXPECT_TRUE(game->Shown("SoundOffIcon"));
     game->Wait(0.5);
     EXPECT_FLOAT_EQ(KnobX(), -32.0f) << "half the track, less half the knob and the inset";
@@ -125,18 +125,18 @@ TEST_F(MenusScene, TheSoundSwitchSlidesAndStoresTheSetting) {
     game->Tap("DifficultyBack");
     game->Tap("SoundSwitch");
     game->Wait(0.5);
-    EXPECT_EQ(settings().GetInt(SoundKey), 1);
+    EXPECT_EQ(record().GetInt(SoundKey), 1);
     EXPECT_FLOAT_EQ(KnobX(), 32.0f);
     ExpectNoErrors();
 }
 
 TEST_F(MenusScene, TheScoreBoardShowsTheRecordWithABannerAndSharesItself) {
     ReturningPlayer();
-    settings().SetInt(EasyLevelKey, 4);
-    settings().SetInt(EasyTotalTimeKey, 100);
-    settings().SetInt(EasyBestTimeKey, 21);
-    settings().SetInt(EasyTotalScoreKey, 900);
-    settings().SetInt(CoinsKey, 250);
+    record().SetInt(EasyLevelKey, 4);
+    record().SetInt(EasyTotalTimeKey, 100);
+    record().SetInt(EasyBestTimeKey, 21);
+    record().SetInt(EasyTotalScoreKey, 900);
+    record().SetInt(CoinsKey, 250);
     Start();
 
     game->Tap("ScoresButton");
@@ -185,7 +185,7 @@ TEST_F(MenusScene, ACoinVideoWatchedToTheEndAddsAHundredCoins) {
     ASSERT_TRUE(platform.rewarded.videos.back()->shown);
     platform.rewarded.videos.back()->Close(true);
     game->Frames(2);
-    EXPECT_EQ(settings().GetInt(CoinsKey), 200);
+    EXPECT_EQ(record().GetInt(CoinsKey), 200);
     EXPECT_TRUE(game->Shown("RewardMessage"));
     EXPECT_EQ(game->TextOf("RewardMessageText"), "100 Gold coins successfully added");
     EXPECT_EQ(platform.rewarded.videos.size(), 2u) << "a new video after the reward";
@@ -208,20 +208,20 @@ TEST_F(MenusScene, AHintVideoSkipsTheLevelAndShowsTheCode) {
     ASSERT_TRUE(platform.rewarded.videos.back()->shown);
     platform.rewarded.videos.back()->Close(true);
     game->Frames(2);
-    EXPECT_EQ(settings().GetInt(BeginnerLevelKey), 2);
+    EXPECT_EQ(record().GetInt(BeginnerLevelKey), 2);
     EXPECT_TRUE(game->Shown("HintResultScreen"));
     EXPECT_EQ(game->TextOf("HintResultText").rfind("Code is ", 0), 0u);
     EXPECT_FALSE(game->Shown("HintOffer"));
     EXPECT_FALSE(game->Shown("GameScreen"));
     EXPECT_FALSE(game->Shown("RewardMessage"));
-    EXPECT_EQ(settings().GetInt(CoinsKey), 100) << "no coins spent";
+    EXPECT_EQ(record().GetInt(CoinsKey), 100) << "no coins spent";
     ExpectNoErrors();
 }
 
 TEST_F(MenusScene, WithNoLivesTheNoLivesPanelCountsDownAndRefills) {
     ReturningPlayer();
-    settings().SetInt(LivesKey, 0);
-    settings().SetString(LivesOutTimeKey, FormatDateTime(platform.clock.Now()));
+    record().SetInt(LivesKey, 0);
+    record().SetString(LivesOutTimeKey, FormatDateTime(platform.clock.Now()));
     Start();
     game->Tap("PlayButton");
     game->Tap("BeginnerButton");
@@ -232,11 +232,11 @@ TEST_F(MenusScene, WithNoLivesTheNoLivesPanelCountsDownAndRefills) {
     platform.clock.Advance(300.0);
     game->Frames(1);
     EXPECT_EQ(game->TextOf("NoLivesCountdown"), "300 seconds left");
-    EXPECT_EQ(settings().GetInt(LivesKey), 0);
+    EXPECT_EQ(record().GetInt(LivesKey), 0);
 
     platform.clock.Advance(301.0);
     game->Frames(1);
-    EXPECT_EQ(settings().GetInt(LivesKey), 3);
+    EXPECT_EQ(record().GetInt(LivesKey), 3);
     EXPECT_FALSE(game->Shown("NoLives"));
     EXPECT_TRUE(game->Shown("DifficultyScreen"));
 
@@ -247,9 +247,9 @@ TEST_F(MenusScene, WithNoLivesTheNoLivesPanelCountsDownAndRefills) {
 
 TEST_F(MenusScene, TheThemeShopSellsAColourForAHundredCoins) {
     ReturningPlayer();
-    settings().SetInt(CoinsKey, 150);
-    settings().SetInt(ThemeKey, 15);
-    settings().SetString(Theme3C3ExpiryKey, "01/01/2099");
+    record().SetInt(CoinsKey, 150);
+    record().SetInt(ThemeKey, 15);
+    record().SetString(Theme3C3ExpiryKey, "01/01/2099");
     Start();
     EXPECT_EQ(BackgroundMaterial(), "thm3c3");
 
@@ -265,8 +265,8 @@ TEST_F(MenusScene, TheThemeShopSellsAColourForAHundredCoins) {
     EXPECT_TRUE(game->Shown("T2WatchBtn"));
 
     game->Tap("T2BuyBtn");
-    EXPECT_EQ(settings().GetInt(CoinsKey), 50);
-    EXPECT_EQ(settings().GetInt(ThemeKey), 9);
+    EXPECT_EQ(record().GetInt(CoinsKey), 50);
+    EXPECT_EQ(record().GetInt(ThemeKey), 9);
     EXPECT_EQ(BackgroundMaterial(), "thm2c3");
     EXPECT_TRUE(game->Shown("ThemeMessage"));
     EXPECT_EQ(game->TextOf("ThemeMessageText"), "Theme successfully loaded");

@@ -44,9 +44,9 @@ protected:
     void SetUp() override {
         RegisterGameComponents(registry);
         // A returning player: the menu opens without its welcome panel.
-        platform.memorySettings.SetInt(BeginnerTotalScoreKey, 0);
-        platform.memorySettings.SetInt(CoinsKey, 100);
-        platform.memorySettings.SetInt(LivesKey, 3);
+        platform.memoryRecord.SetInt(BeginnerTotalScoreKey, 0);
+        platform.memoryRecord.SetInt(CoinsKey, 100);
+        platform.memoryRecord.SetInt(LivesKey, 3);
         platform.grabOverride = &screen;
         game = std::make_unique<HeadlessGame>(platform, registry);
         game->engine().SetDrawer(screen.Drawer());

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "../failing_settings.h"
+#include "../failing_record.h"
 #include "../play/board_probe.h"
 #include "../returning_player.h"
 #include "app/registry.h"
@@ -27,7 +27,7 @@ protected:
         RecordReturningPlayer(memory, 100);
         memory.SetInt(BeginnerLevelKey, 7);
         HeadlessSetup setup;
-        setup.settings = &record;
+        setup.record = &record;
         setup.log = &log;
         setup.cacheDir = ::testing::TempDir() + "/zk-record-failure-cache";
         runner = std::make_unique<HeadlessRunner>(registry, setup);
@@ -63,8 +63,8 @@ protected:
     }
 
     ComponentRegistry registry;
-    MemorySettings memory;
-    FailingSettings record{memory};
+    MemoryRecord memory;
+    FailingRecord record{memory};
     MemoryLog log;
     std::unique_ptr<HeadlessRunner> runner;
     TestTouch* board = nullptr;

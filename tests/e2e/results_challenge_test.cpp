@@ -47,12 +47,12 @@ protected:
 };
 
 TEST_F(ChallengeE2E, AfterAWinThePictureShowsTheLevelJustWon) {
-    settings().SetInt(EasyLevelKey, 12);
+    record().SetInt(EasyLevelKey, 12);
     Start("Easy");
     const std::string code = CodeText();
     const std::vector<std::string> clues = ShownClues();
     WinLevel();
-    ASSERT_EQ(settings().GetInt(EasyLevelKey), 13);
+    ASSERT_EQ(record().GetInt(EasyLevelKey), 13);
 
     game->Tap("ChallengeButton");
     Keep("challenge-win", true);
@@ -64,7 +64,7 @@ TEST_F(ChallengeE2E, AfterAWinThePictureShowsTheLevelJustWon) {
     EXPECT_FALSE(game->Shown("GameHud"));
     EXPECT_FALSE(game->Shown("PictureCaption"));
     ExpectFlagsClear();
-    EXPECT_EQ(settings().GetInt(EasyLevelKey), 13);
+    EXPECT_EQ(record().GetInt(EasyLevelKey), 13);
 
     game->Tap("NextLevelButton");
     EXPECT_EQ(game->TextOf("LevelText"), "Level : 13");
@@ -85,14 +85,14 @@ TEST_F(ChallengeE2E, TwoChallengesLeaveOnePictureFile) {
 }
 
 TEST_F(ChallengeE2E, AfterABoughtHintThePictureShowsTheSkippedLevel) {
-    settings().SetInt(CoinsKey, 500);
-    settings().SetInt(InsaneLevelKey, 40);
+    record().SetInt(CoinsKey, 500);
+    record().SetInt(InsaneLevelKey, 40);
     Start("Insane");
     const std::string code = CodeText();
     const std::vector<std::string> clues = ShownClues();
     game->Tap("HintButton");
     game->Tap("HintBuyButton");
-    ASSERT_EQ(settings().GetInt(InsaneLevelKey), 41);
+    ASSERT_EQ(record().GetInt(InsaneLevelKey), 41);
 
     game->Tap("HintChallengeButton");
     Keep("challenge-hint", true);
@@ -113,12 +113,12 @@ TEST_F(ChallengeE2E, AfterABoughtHintThePictureShowsTheSkippedLevel) {
 }
 
 TEST_F(ChallengeE2E, RightAfterTheWrapThePictureShowsTheLastLevel) {
-    settings().SetInt(BeginnerLevelKey, 1227);
+    record().SetInt(BeginnerLevelKey, 1227);
     Start("Beginner");
     const std::string code = CodeText();
     const std::vector<std::string> clues = ShownClues();
     WinLevel();
-    ASSERT_EQ(settings().GetInt(BeginnerLevelKey), 1);
+    ASSERT_EQ(record().GetInt(BeginnerLevelKey), 1);
     game->Tap("ChallengeButton");
     ExpectShared();
     ExpectPictureBoard(clues);
@@ -172,7 +172,7 @@ TEST_F(FailedPictureE2E, WhenTheFrameCannotBeRead) {
 }
 
 TEST_F(FailedPictureE2E, AfterAHintTheHintResultComesBack) {
-    settings().SetInt(CoinsKey, 100);
+    record().SetInt(CoinsKey, 100);
     Start("Beginner");
     game->Tap("HintButton");
     game->Tap("HintBuyButton");

@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         RegisterGameComponents(registry);
         // A returning player: the menu writes no first-launch defaults over the record.
-        RecordReturningPlayer(settings(), 100);
+        RecordReturningPlayer(record(), 100);
         platform.grabOverride = &grab;
         game = std::make_unique<HeadlessGame>(platform, registry);
         game->engine().SetDrawer(grab.screen.Drawer());
@@ -81,7 +81,7 @@ protected:
         game->Tap("PlayButton");
     }
 
-    StoredSettings& settings() { return platform.memorySettings; }
+    StoredSettings& record() { return platform.memoryRecord; }
 
     // Taps a difficulty button on the difficulty screen.
     void Start(const std::string& difficulty) {

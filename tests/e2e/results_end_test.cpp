@@ -19,19 +19,19 @@ bool OneOf(const List& list, const std::string& s) {
 }
 
 TEST_F(ResultsE2E, ABeginnerWinFromTheFirstEndFrameToTheNextLevel) {
-    settings().SetInt(BeginnerLevelKey, 7);
-    settings().SetInt(BeginnerTotalTimeKey, 100);
-    settings().SetInt(BeginnerTotalScoreKey, 400);
+    record().SetInt(BeginnerLevelKey, 7);
+    record().SetInt(BeginnerTotalTimeKey, 100);
+    record().SetInt(BeginnerTotalScoreKey, 400);
     Start("Beginner");
     EnterCode();
 
     // The first end frame: coins stored, score label, animation running, nothing else yet.
     ASSERT_TRUE(probe->HasGameEnded());
-    EXPECT_EQ(settings().GetInt(CoinsKey), 110);
+    EXPECT_EQ(record().GetInt(CoinsKey), 110);
     EXPECT_EQ(game->TextOf("ScoreRiseText"), "+50");
     EXPECT_TRUE(game->Shown("SuccessText"));
     EXPECT_FALSE(game->Shown("EndGameSuccess"));
-    EXPECT_EQ(settings().GetInt(BeginnerLevelKey), 7);
+    EXPECT_EQ(record().GetInt(BeginnerLevelKey), 7);
     game->Frames(10);
     Keep("win-animation");
     EXPECT_FALSE(game->Shown("EndGameSuccess"));
@@ -51,11 +51,11 @@ TEST_F(ResultsE2E, ABeginnerWinFromTheFirstEndFrameToTheNextLevel) {
     EXPECT_TRUE(game->Shown("Star3"));
     EXPECT_EQ(game->TextOf("ScoreRiseText"), "");
     EXPECT_FALSE(game->Shown("SuccessText"));
-    EXPECT_EQ(settings().GetInt(BeginnerLevelKey), 8);
-    EXPECT_EQ(settings().GetInt(BeginnerBestTimeKey), secs);
-    EXPECT_EQ(settings().GetInt(BeginnerTotalTimeKey), 100 + secs);
-    EXPECT_EQ(settings().GetInt(BeginnerTotalScoreKey), 450);
-    EXPECT_EQ(settings().GetInt(CoinsKey), 110);
+    EXPECT_EQ(record().GetInt(BeginnerLevelKey), 8);
+    EXPECT_EQ(record().GetInt(BeginnerBestTimeKey), secs);
+    EXPECT_EQ(record().GetInt(BeginnerTotalTimeKey), 100 + secs);
+    EXPECT_EQ(record().GetInt(BeginnerTotalScoreKey), 450);
+    EXPECT_EQ(record().GetInt(CoinsKey), 110);
     ASSERT_EQ(platform.banners.banners.size(), 1u);
     EXPECT_EQ(platform.banners.banners[0]->adUnitId, "test-banner");
     EXPECT_EQ(platform.banners.Visible(), 1);
@@ -71,18 +71,18 @@ TEST_F(ResultsE2E, ABeginnerWinFromTheFirstEndFrameToTheNextLevel) {
 }
 
 TEST_F(ResultsE2E, AFasterWinIsTheBestScore) {
-    settings().SetInt(EasyBestTimeKey, 500);
+    record().SetInt(EasyBestTimeKey, 500);
     Start("Easy");
     WinLevel();
     EXPECT_EQ(game->TextOf("SuccessSentence"), "This is your Best Score");
-    EXPECT_EQ(settings().GetInt(EasyBestTimeKey), static_cast<int>(probe->TimeTicker()));
+    EXPECT_EQ(record().GetInt(EasyBestTimeKey), static_cast<int>(probe->TimeTicker()));
 }
 
 TEST_F(ResultsE2E, TheLastLevelWinLoadsLevelOneNext) {
-    settings().SetInt(InsaneLevelKey, 617);
+    record().SetInt(InsaneLevelKey, 617);
     Start("Insane");
     WinLevel();
-    EXPECT_EQ(settings().GetInt(InsaneLevelKey), 1);
+    EXPECT_EQ(record().GetInt(InsaneLevelKey), 1);
     game->Tap("NextLevelButton");
     EXPECT_EQ(game->TextOf("LevelText"), "Level : 1");
 }
@@ -97,14 +97,14 @@ TEST_F(ResultsE2E, ALossShowsTheFailurePanelAndStoresTheMoment) {
               std::to_string(std::lround(probe->TimeTicker())) + " seconds taken");
     EXPECT_EQ(game->TextOf("FailureScore"), "Score : 0");
     EXPECT_EQ(game->TextOf("RewardKindLabel"), "1");
-    EXPECT_EQ(settings().GetInt(LivesKey), 0);
+    EXPECT_EQ(record().GetInt(LivesKey), 0);
     // The moment of the loss: the last frame ran one frame time before the clock now reads.
-    const std::string stored = settings().GetString(LivesOutTimeKey);
+    const std::string stored = record().GetString(LivesOutTimeKey);
     EXPECT_LE(std::abs(SecondsBetween(ParseDateTimeLenient(stored), platform.clock.Now())), 1.0)
         << stored;
     EXPECT_FALSE(probe->HasGameEnded());
-    EXPECT_EQ(settings().GetInt(EasyLevelKey), 1);
-    EXPECT_EQ(settings().GetInt(CoinsKey), 100);
+    EXPECT_EQ(record().GetInt(EasyLevelKey), 1);
+    EXPECT_EQ(record().GetInt(CoinsKey), 100);
     EXPECT_TRUE(platform.banners.banners.empty());
 }
 

@@ -10,8 +10,8 @@ TEST_F(ResultsE2E, LivesForAHundredCoinsAfterALoss) {
     LoseLevel();
     game->Tap("BuyLivesButton");
     Keep("lives-bought");
-    EXPECT_EQ(settings().GetInt(CoinsKey), 0);
-    EXPECT_EQ(settings().GetInt(LivesKey), 3);
+    EXPECT_EQ(record().GetInt(CoinsKey), 0);
+    EXPECT_EQ(record().GetInt(LivesKey), 3);
     EXPECT_TRUE(game->Shown("MessageScreen"));
     EXPECT_EQ(game->TextOf("MessageText"), "Lives successfully loaded");
     EXPECT_FALSE(game->Shown("EndGameFailure"));
@@ -26,17 +26,17 @@ TEST_F(ResultsE2E, LivesForAHundredCoinsAfterALoss) {
 }
 
 TEST_F(ResultsE2E, LivesWithNinetyNineCoinsAreRefused) {
-    settings().SetInt(CoinsKey, 99);
+    record().SetInt(CoinsKey, 99);
     Start("Beginner");
     LoseLevel();
-    const std::string livesOut = settings().GetString(LivesOutTimeKey);
+    const std::string livesOut = record().GetString(LivesOutTimeKey);
     game->Tap("BuyLivesButton");
     Keep("lives-refused");
     EXPECT_EQ(game->TextOf("MessageText"), "You do not have enough Gold Coins");
     EXPECT_TRUE(game->Shown("MessageScreen"));
-    EXPECT_EQ(settings().GetInt(CoinsKey), 99);
-    EXPECT_EQ(settings().GetInt(LivesKey), 0);
-    EXPECT_EQ(settings().GetString(LivesOutTimeKey), livesOut);
+    EXPECT_EQ(record().GetInt(CoinsKey), 99);
+    EXPECT_EQ(record().GetInt(LivesKey), 0);
+    EXPECT_EQ(record().GetString(LivesOutTimeKey), livesOut);
 
     game->Tap("MessageMenuButton");
     EXPECT_TRUE(game->Shown("DifficultyScreen"));
@@ -44,8 +44,8 @@ TEST_F(ResultsE2E, LivesWithNinetyNineCoinsAreRefused) {
 }
 
 TEST_F(ResultsE2E, AHintOnDifficultShowsTheCodeAndSkipsTheLevel) {
-    settings().SetInt(CoinsKey, 400);
-    settings().SetInt(DifficultLevelKey, 30);
+    record().SetInt(CoinsKey, 400);
+    record().SetInt(DifficultLevelKey, 30);
     Start("Difficult");
     game->Tap("HintButton");
     Keep("hint-offer");
@@ -58,8 +58,8 @@ TEST_F(ResultsE2E, AHintOnDifficultShowsTheCodeAndSkipsTheLevel) {
     EXPECT_FALSE(game->Shown("HintOffer"));
     EXPECT_TRUE(game->Shown("HintResultScreen"));
     EXPECT_EQ(game->TextOf("HintResultText"), "Code is " + CodeText());
-    EXPECT_EQ(settings().GetInt(CoinsKey), 250);
-    EXPECT_EQ(settings().GetInt(DifficultLevelKey), 31);
+    EXPECT_EQ(record().GetInt(CoinsKey), 250);
+    EXPECT_EQ(record().GetInt(DifficultLevelKey), 31);
     EXPECT_FALSE(game->Shown("GameScreen"));
     EXPECT_TRUE(probe->HasGameStarted()) << "the game behind the panel goes on";
 
@@ -69,18 +69,18 @@ TEST_F(ResultsE2E, AHintOnDifficultShowsTheCodeAndSkipsTheLevel) {
 }
 
 TEST_F(ResultsE2E, AHintOnTheLastLevelGoesBackToLevelOne) {
-    settings().SetInt(CoinsKey, 150);
-    settings().SetInt(DifficultLevelKey, 856);
+    record().SetInt(CoinsKey, 150);
+    record().SetInt(DifficultLevelKey, 856);
     Start("Difficult");
     game->Tap("HintButton");
     game->Tap("HintBuyButton");
-    EXPECT_EQ(settings().GetInt(DifficultLevelKey), 1);
-    EXPECT_EQ(settings().GetInt(CoinsKey), 0);
+    EXPECT_EQ(record().GetInt(DifficultLevelKey), 1);
+    EXPECT_EQ(record().GetInt(CoinsKey), 0);
 }
 
 TEST_F(ResultsE2E, AHintOneCoinShortIsRefused) {
-    settings().SetInt(CoinsKey, 199);
-    settings().SetInt(InsaneLevelKey, 5);
+    record().SetInt(CoinsKey, 199);
+    record().SetInt(InsaneLevelKey, 5);
     Start("Insane");
     game->Tap("HintButton");
     EXPECT_EQ(game->TextOf("HintPriceText"), "200");
@@ -88,8 +88,8 @@ TEST_F(ResultsE2E, AHintOneCoinShortIsRefused) {
     EXPECT_TRUE(game->Shown("MessageScreen"));
     EXPECT_EQ(game->TextOf("MessageText"), "You do not have enough Gold Coins");
     EXPECT_FALSE(game->Shown("HintResultScreen"));
-    EXPECT_EQ(settings().GetInt(CoinsKey), 199);
-    EXPECT_EQ(settings().GetInt(InsaneLevelKey), 5);
+    EXPECT_EQ(record().GetInt(CoinsKey), 199);
+    EXPECT_EQ(record().GetInt(InsaneLevelKey), 5);
 }
 
 TEST_F(ResultsE2E, NotNowClosesTheOfferAndPlayGoesOn) {
@@ -98,7 +98,7 @@ TEST_F(ResultsE2E, NotNowClosesTheOfferAndPlayGoesOn) {
     game->Tap("HintCancelButton");
     EXPECT_FALSE(game->Shown("HintOffer"));
     EXPECT_TRUE(game->Shown("GameScreen"));
-    EXPECT_EQ(settings().GetInt(CoinsKey), 100);
+    EXPECT_EQ(record().GetInt(CoinsKey), 100);
     WinLevel();
 }
 

@@ -21,7 +21,7 @@ namespace {
 TEST(ScoreShareFailure, APictureThatCannotBeWrittenIsToldInANotice) {
     ComponentRegistry registry;
     RegisterGameComponents(registry);
-    MemorySettings memory;
+    MemoryRecord memory;
     memory.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no welcome panel
     MemoryLog log;
     // The cache folder lies under a plain file, so it can be neither made nor written.
@@ -29,7 +29,7 @@ TEST(ScoreShareFailure, APictureThatCannotBeWrittenIsToldInANotice) {
         ::testing::TempDir() + "/zk-share-blocker-" + std::to_string(getpid());
     std::ofstream(blocker) << "a file, not a folder";
     HeadlessSetup setup;
-    setup.settings = &memory;
+    setup.record = &memory;
     setup.log = &log;
     setup.cacheDir = blocker + "/cache";
     HeadlessRunner runner(registry, setup);

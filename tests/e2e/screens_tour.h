@@ -214,7 +214,7 @@ protected:
     // Calls `visit` with the name of each screen in turn. A screen that moves (the win) is
     // visited on several frames under one name.
     void Tour(const std::function<void(const std::string&)>& visit) {
-        settings().SetInt(CoinsKey, 1000);
+        record().SetInt(CoinsKey, 1000);
         game->Tap("DifficultyBack");
         visit("Main menu");
         Showing("WelcomeScreen", [&] { visit("Welcome"); });
@@ -243,7 +243,7 @@ protected:
             game->Tap(std::string("Theme") + group + "C2");
             visit("Theme shop");
         }
-        settings().SetInt(CoinsKey, 0);
+        record().SetInt(CoinsKey, 0);
         game->Tap("T3BuyBtn");
         visit("Theme message");
         game->Tap("ThemeMessageOK");
@@ -269,7 +269,7 @@ protected:
         visit("Success panel");
         game->Tap("NextLevelButton");
 
-        settings().SetInt(CoinsKey, 1000);
+        record().SetInt(CoinsKey, 1000);
         game->Tap("HintButton");
         visit("Hint offer");
         game->Tap("HintCancelButton");
@@ -278,7 +278,7 @@ protected:
         visit("Code of the level");
         game->Tap("HintNextButton");
 
-        settings().SetInt(CoinsKey, 20);
+        record().SetInt(CoinsKey, 20);
         game->Tap("HintButton");
         game->Tap("HintBuyButton");
         visit("Message");
@@ -286,13 +286,13 @@ protected:
 
         LoseLevel();
         visit("Failure panel");
-        settings().SetInt(CoinsKey, 500);
+        record().SetInt(CoinsKey, 500);
         game->Tap("BuyLivesButton");
         visit("Message");
         game->Tap("MessageMenuButton");
 
-        settings().SetInt(LivesKey, 0);
-        settings().SetString(LivesOutTimeKey, FormatDateTime(platform.clock.Now()));
+        record().SetInt(LivesKey, 0);
+        record().SetString(LivesOutTimeKey, FormatDateTime(platform.clock.Now()));
         game->Tap("BeginnerButton");
         visit("No lives");
         platform.rewarded.videos.back()->FinishLoad();

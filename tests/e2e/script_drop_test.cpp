@@ -27,9 +27,9 @@ protected:
     void SetUp() override {
         RegisterGameComponents(registry);
         // A returning player: no welcome panel over the board.
-        RecordReturningPlayer(settings, 100);
+        RecordReturningPlayer(record, 100);
         HeadlessSetup setup;
-        setup.settings = &settings;
+        setup.record = &record;
         setup.cacheDir = ::testing::TempDir() + "/zk-script-drop-cache";
         runner = std::make_unique<HeadlessRunner>(registry, setup);
         runner->LoadScene("GameScreens");
@@ -88,7 +88,7 @@ protected:
     }
 
     ComponentRegistry registry;
-    MemorySettings settings;
+    MemoryRecord record;
     std::unique_ptr<HeadlessRunner> runner;
 };
 

@@ -20,9 +20,9 @@ namespace {
 
 // The navy fallback is the colour in use, and one more colour (Ocean 4) is usable.
 void UsingTheFallback(HeadlessPlatform& platform) {
-    platform.memorySettings.SetInt(ThemeKey, 15);
-    platform.memorySettings.SetString(Theme3C3ExpiryKey, "01/01/2099");
-    platform.memorySettings.SetString(Theme1C4ExpiryKey, "01/01/2099");
+    platform.memoryRecord.SetInt(ThemeKey, 15);
+    platform.memoryRecord.SetString(Theme3C3ExpiryKey, "01/01/2099");
+    platform.memoryRecord.SetString(Theme1C4ExpiryKey, "01/01/2099");
 }
 
 // The swatch marks of one kind ("Picked", "InUse") whose own shown flag is set, as "GC" pairs.
@@ -151,7 +151,7 @@ TEST_F(ThemeShopPanels, APickedSwatchIsMarkedOnlyWhileItsButtonsShow) {
                 game->Shown("T" + n + "ApplyBtn") || game->Shown("T" + n + "BuyBtn");
             EXPECT_EQ(picked, offered) << "after " << path;
             // Without a pick the background shows the colour in use, not a preview.
-            const int inUse = platform.memorySettings.GetInt(ThemeKey);
+            const int inUse = platform.memoryRecord.GetInt(ThemeKey);
             const std::string stored = "thm" + std::to_string((inUse - 1) / 6 + 1) + "c" +
                                        std::to_string((inUse - 1) % 6 + 1);
             if (!picked) {
@@ -180,7 +180,7 @@ TEST_F(ThemeShopPanels, APurchaseEndsOnTheBoughtColoursTab) {
         EXPECT_EQ(game->TextOf("T" + n + "Header"), "");
     }
     // The coins are spent: a refusal returns to its tab as well.
-    EXPECT_EQ(platform.memorySettings.GetInt(CoinsKey), 0);
+    EXPECT_EQ(platform.memoryRecord.GetInt(CoinsKey), 0);
     game->Tap("ThemeTab2");
     game->Tap("Theme2C6");
     game->Tap("T2BuyBtn");
@@ -220,7 +220,7 @@ EndScreen BuySunsetOne(bool withVideo) {
         EXPECT_EQ(game->TextOf("ThemeMessageText"), "Theme successfully loaded");
         game->Tap("ThemeMessageOK");
     }
-    EXPECT_EQ(platform.memorySettings.GetInt(ThemeKey), 7);
+    EXPECT_EQ(platform.memoryRecord.GetInt(ThemeKey), 7);
     game->Frames(1);
     EndScreen end;
     for (const char* name : {"MainMenu", "ThemeShop", "ThemeGroup1", "ThemeGroup2", "ThemeGroup3",

@@ -30,7 +30,7 @@ protected:
     void Load(const std::string& body) {
         game.engine().LoadSceneText("<scene name=\"Menus\">" + body + "</scene>", "menus.xml");
     }
-    StoredSettings& record() { return platform.memorySettings; }
+    StoredSettings& record() { return platform.memoryRecord; }
 
     ComponentRegistry registry;
     HeadlessPlatform platform;
@@ -58,14 +58,14 @@ TEST_F(MenusTest, SoundSwitchSlidesOnAtStartAndStoresEveryFrameOfASlide) {
     auto* sw = game.engine().Find<ToggleBtn>("ToggleBtn");
     EXPECT_FLOAT_EQ(ToggleBtnProbe::OnPosX(*sw), 0.5f * 160 - 0.5f * 50 - 5);
     platform.frameTime.dt = 0.1f;
-    const int writesBefore = platform.memorySettings.writes;
+    const int writesBefore = platform.memoryRecord.writes;
     game.Frames(1);  // start draws the off end, the first frame step starts sliding on
     EXPECT_TRUE(game.Shown("OnIcon"));
     EXPECT_FALSE(game.Shown("OffIcon"));
     game.Frames(5);  // t passes 1 on the sixth frame (0.2 per frame)
     EXPECT_TRUE(ToggleBtnProbe::IsOn(*sw));
     EXPECT_FALSE(ToggleBtnProbe::Switching(*sw));
-    EXPECT_EQ(platform.memorySettings.writes - writesBefore, 6);
+    EXPECT_EQ(platform.memoryRecord.writes - writesBefore, 6);
     EXPECT_FLOAT_EQ(game.scene().FindAny("Knob")->localPosition.x, ToggleBtnProbe::OnPosX(*sw));
 
     // A click slides off: the icon and the key change on the first frame.
@@ -78,10 +78,10 @@ TEST_F(MenusTest, SoundSwitchRestsOffUnlessTheSettingIsExactlyOne) {
     for (int stored : {0, 2, -1}) {
         record().SetInt(SoundKey, stored);
         Load(kSwitch);
-        const int writes = platform.memorySettings.writes;
+        const int writes = platform.memoryRecord.writes;
         game.Frames(3);
         EXPECT_TRUE(game.Shown("OffIcon")) << stored;
-        EXPECT_EQ(platform.memorySettings.writes, writes) << stored;
+        EXPECT_EQ(platform.memoryRecord.writes, writes) << stored;
     }
 }
 
@@ -100,14 +100,14 @@ TEST_F(MenusTest, SoundSwitchSlideTimingAndPause) {
         platform.frameTime.dt = c.dt;
         game.Frames(1);
         game.engine().CallHandler("ToggleBtn.OnClickBtn");
-        const int writes = platform.memorySettings.writes;
+        const int writes = platform.memoryRecord.writes;
         for (int f = 1; f <= c.framesToRest; ++f) {
             EXPECT_TRUE(ToggleBtnProbe::Switching(*sw)) << c.dt << " frame " << f;
             game.Frames(1);
         }
         EXPECT_FALSE(ToggleBtnProbe::Switching(*sw)) << c.dt;
         EXPECT_TRUE(ToggleBtnProbe::IsOn(*sw)) << c.dt;
-        EXPECT_EQ(platform.memorySettings.writes - writes, c.framesToRest) << c.dt;
+        EXPECT_EQ(platform.memoryRecord.writes - writes, c.framesToRest) << c.dt;
         EXPECT_EQ(record().GetInt(SoundKey), 1) << c.dt;
         EXPECT_FLOAT_EQ(game.scene().FindAny("Knob")->localPosition.x, ToggleBtnProbe::OnPosX(*sw));
     }
@@ -121,10 +121,10 @@ TEST_F(MenusTest, SoundSwitchSlideTimingAndPause) {
     EXPECT_TRUE(game.Shown("OffIcon"));
     game.engine().CallHandler("ToggleBtn.OnClickBtn");
     const float paused = game.scene().FindAny("Knob")->localPosition.x;
-    const int writes = platform.memorySettings.writes;
+    const int writes = platform.memoryRecord.writes;
     game.Frames(3);
     EXPECT_FLOAT_EQ(game.scene().FindAny("Knob")->localPosition.x, paused);
-    EXPECT_EQ(platform.memorySettings.writes, writes);
+    EXPECT_EQ(platform.memoryRecord.writes, writes);
     EXPECT_TRUE(ToggleBtnProbe::IsOn(*sw));
     game.engine().CallHandler("ToggleBtn.OnClickBtn");
     game.Frames(10);
@@ -164,10 +164,10 @@ TEST_F(MenusTest, FirstStartWritesTheDefaultsOnceAndShowsTheVersion) {
               FormatDateTime(LocalTime{2026, 12, 27, 12, 0, 0}));
 
     // A later start writes nothing and leaves the panel alone.
-    const int writes = platform.memorySettings.writes;
+    const int writes = platform.memoryRecord.writes;
     Load(kMenu);
     game.Frames(1);
-    EXPECT_EQ(platform.memorySettings.writes, writes);
+    EXPECT_EQ(platform.memoryRecord.writes, writes);
     EXPECT_FALSE(game.Shown("FirstLaunch"));
 
     platform.app.version = "";
@@ -177,15 +177,15 @@ TEST_F(MenusTest, FirstStartWritesTheDefaultsOnceAndShowsTheVersion) {
 }
 
 // A store whose n-th write fails, as a full disk would make it.
-class FailingSettings : public MemorySettings {
+class FailingRecord : public MemoryRecord {
 public:
     void SetInt(std::string_view key, std::int32_t value) override {
         Count();
-        MemorySettings::SetInt(key, value);
+        MemoryRecord::SetInt(key, value);
     }
     void SetString(std::string_view key, std::string_view value) override {
         Count();
-        MemorySettings::SetString(key, value);
+        MemoryRecord::SetString(key, value);
     }
     int failAt = 0;
 
@@ -199,14 +199,14 @@ private:
 TEST_F(MenusTest, FirstStartWritesTheDefaultsInOneBatchInTableOrder) {
     Load(kMenu);
     game.Frames(1);
-    EXPECT_EQ(platform.memorySettings.committedBatches, std::vector<int>{39});
+    EXPECT_EQ(platform.memoryRecord.committedBatches, std::vector<int>{39});
 }
 
 TEST_F(MenusTest, AFirstStartThatFailsHalfWayLeavesNoDefaults) {
     // The marker is the sixth write; the failure comes after it.
-    FailingSettings failing;
+    FailingRecord failing;
     failing.failAt = 10;
-    platform.settingsOverride = &failing;
+    platform.recordOverride = &failing;
     HeadlessGame fresh{platform, registry, "/nonexistent"};
     try {
         fresh.engine().LoadSceneText("<scene name=\"Menus\">" + std::string(kMenu) + "</scene>",
@@ -236,7 +236,7 @@ TEST_F(MenusTest, MenuMutesUnlessSoundIsOneAndMuteTogglesWithoutStoring) {
     EXPECT_EQ(record().GetInt(SoundKey), -1);
 }
 
-TEST_F(MenusTest, LinkButtonsOpenTheirSettings) {
+TEST_F(MenusTest, LinkButtonsOpenTheirConfiguredLinks) {
     platform.config.values["StoreLink"] = "https://store.example/zerkamo";
     platform.config.values["VideoLink"] = "https://video.example/learn";
     Load(kMenu);

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sqlite_settings.h"
+#include "platform/sqlite_record.h"
 
 namespace zk {
 
@@ -55,10 +55,10 @@ inline std::vector<fs::path> MovedAside(const fs::path& record) {
     return found;
 }
 
-class SqliteSettingsTest : public ::testing::Test {
+class SqliteRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "zk-settings-XXXXXX").string();
+        std::string templ = (fs::temp_directory_path() / "zk-record-XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         dir_ = templ;
         path_ = dir_ / "record.db";
@@ -68,8 +68,8 @@ protected:
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
     }
-    std::unique_ptr<SqliteSettings> Open() {
-        return std::make_unique<SqliteSettings>(path_.string(), &log_);
+    std::unique_ptr<SqliteRecord> Open() {
+        return std::make_unique<SqliteRecord>(path_.string(), &log_);
     }
 
     fs::path dir_;

@@ -1,4 +1,4 @@
-#include "platform/retrying_settings.h"
+#include "platform/retrying_record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../failing_settings.h"
+#include "../failing_record.h"
 #include "platform/fakes/fakes.h"
 #include "record_files.h"
 
@@ -18,34 +18,34 @@ constexpr const char* kDiskFull = "Progress could not be saved: the disk is full
 constexpr const char* kReadOnly = "Progress could not be saved: the file cannot be written";
 
 // The record on disk behind a store whose writes fail while the test says so.
-class RetryingSettingsTest : public SqliteSettingsTest {
+class RetryingRecordTest : public SqliteRecordTest {
 protected:
     void SetUp() override {
-        SqliteSettingsTest::SetUp();
+        SqliteRecordTest::SetUp();
         disk = Open();
         disk->SetInt("C67I78", 100);
         disk->SetInt("L76V86", 3);
-        failing = std::make_unique<FailingSettings>(*disk);
-        record = std::make_unique<RetryingSettings>(*failing, &log_);
+        failing = std::make_unique<FailingRecord>(*disk);
+        record = std::make_unique<RetryingRecord>(*failing, &log_);
         record->TellPlayerIn(&notices);
     }
     // What a fresh open of the file reads.
     std::int32_t OnDisk(const char* key) {
-        SqliteSettings again(path_.string(), nullptr);
+        SqliteRecord again(path_.string(), nullptr);
         return again.GetInt(key);
     }
     bool OnDiskHas(const char* key) {
-        SqliteSettings again(path_.string(), nullptr);
+        SqliteRecord again(path_.string(), nullptr);
         return again.HasKey(key);
     }
 
-    std::unique_ptr<SqliteSettings> disk;
-    std::unique_ptr<FailingSettings> failing;
-    std::unique_ptr<RetryingSettings> record;
+    std::unique_ptr<SqliteRecord> disk;
+    std::unique_ptr<FailingRecord> failing;
+    std::unique_ptr<RetryingRecord> record;
     RecordingNotice notices;
 };
 
-TEST_F(RetryingSettingsTest, AFailedWriteIsReadFromMemoryAndSavedWithTheNextChange) {
+TEST_F(RetryingRecordTest, AFailedWriteIsReadFromMemoryAndSavedWithTheNextChange) {
     failing->failing = WriteFailure::DiskFull;
     record->SetInt("C67I78", 150);
     record->SetString("I76M84", "12/27/2026 12:00:00");
@@ -67,7 +67,7 @@ TEST_F(RetryingSettingsTest, AFailedWriteIsReadFromMemoryAndSavedWithTheNextChan
     EXPECT_EQ(notices.posted.size(), 1u);
 }
 
-TEST_F(RetryingSettingsTest, EachKindIsToldOnceUntilTheRecordIsSavedAgain) {
+TEST_F(RetryingRecordTest, EachKindIsToldOnceUntilTheRecordIsSavedAgain) {
     failing->failing = WriteFailure::DiskFull;
     record->SetInt("C67I78", 1);
     record->SetInt("C67I78", 2);
@@ -89,21 +89,21 @@ TEST_F(RetryingSettingsTest, EachKindIsToldOnceUntilTheRecordIsSavedAgain) {
     EXPECT_EQ(OnDisk("C67I78"), 5);
 }
 
-TEST_F(RetryingSettingsTest, ABatchThatCannotBeCommittedIsKeptWholeAndSavedWhole) {
+TEST_F(RetryingRecordTest, ABatchThatCannotBeCommittedIsKeptWholeAndSavedWhole) {
     const fs::path acks = dir_ / "acks.txt";
     ASSERT_EQ(setenv("ZERKAMO_RECORD_ACKS", acks.c_str(), 1), 0);
     disk.reset();
     disk = Open();
     unsetenv("ZERKAMO_RECORD_ACKS");
-    failing = std::make_unique<FailingSettings>(*disk);
-    record = std::make_unique<RetryingSettings>(*failing, &log_);
+    failing = std::make_unique<FailingRecord>(*disk);
+    record = std::make_unique<RetryingRecord>(*failing, &log_);
     record->TellPlayerIn(&notices);
 
     // Refused at a write inside the batch and at its commit: both keep the whole batch.
     for (const bool atCommit : {false, true}) {
         SCOPED_TRACE(atCommit ? "at the commit" : "at a write");
         {
-            SettingsBatch batch(*record);
+            RecordBatch batch(*record);
             record->SetInt("K1", 1);
             failing->failing = WriteFailure::DiskFull;
             if (atCommit) failing->failing.reset();
@@ -130,11 +130,11 @@ TEST_F(RetryingSettingsTest, ABatchThatCannotBeCommittedIsKeptWholeAndSavedWhole
     EXPECT_EQ(last, "try C67I78 int 7\ntry K1 int 1\ntry K2 int 20\ntry K3 text three\nack\n");
 }
 
-TEST_F(RetryingSettingsTest, ABatchRolledBackIsDroppedAndWhatWasKeptStays) {
+TEST_F(RetryingRecordTest, ABatchRolledBackIsDroppedAndWhatWasKeptStays) {
     failing->failing = WriteFailure::DiskFull;
     record->SetInt("C67I78", 150);
     {
-        SettingsBatch batch(*record);
+        RecordBatch batch(*record);
         record->SetInt("C67I78", 160);
         record->SetInt("NEW", 1);
         EXPECT_EQ(record->GetInt("C67I78"), 160);
@@ -143,7 +143,7 @@ TEST_F(RetryingSettingsTest, ABatchRolledBackIsDroppedAndWhatWasKeptStays) {
     EXPECT_FALSE(record->HasKey("NEW"));
     failing->failing.reset();
     {
-        SettingsBatch batch(*record);
+        RecordBatch batch(*record);
         record->SetInt("L76V86", 1);
     }
     EXPECT_EQ(record->Unsaved(), 1u);
@@ -151,7 +151,7 @@ TEST_F(RetryingSettingsTest, ABatchRolledBackIsDroppedAndWhatWasKeptStays) {
     EXPECT_EQ(OnDisk("L76V86"), 3);
 }
 
-TEST_F(RetryingSettingsTest, WhatIsKeptGetsALastTryAtTheEnd) {
+TEST_F(RetryingRecordTest, WhatIsKeptGetsALastTryAtTheEnd) {
     failing->failing = WriteFailure::DiskFull;
     record->SetInt("C67I78", 150);
     failing->failing.reset();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlite_settings.h"
+#include "platform/sqlite_record.h"
 #include "record_files.h"
 
 namespace zk {
@@ -45,7 +45,7 @@ std::string HeaderThenGarbage(const fs::path& path) {
 // A real record, cut in the middle of a page.
 std::string Truncated(const fs::path& path) {
     {
-        SqliteSettings s(path.string(), nullptr);
+        SqliteRecord s(path.string(), nullptr);
         for (int i = 0; i < 3000; ++i) {
             s.SetString("KEY" + std::to_string(i),
                         std::string(40, static_cast<char>('a' + i % 26)));
@@ -69,8 +69,7 @@ std::string ForeignTable(const fs::path& path) {
     return bytes;
 }
 
-class DamagedRecordTest : public SqliteSettingsTest,
-                          public ::testing::WithParamInterface<Damage> {};
+class DamagedRecordTest : public SqliteRecordTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedRecordTest, IsMovedAsideAndAFreshRecordStarts) {
     const std::string bytes = GetParam().make(path_);
@@ -104,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest,
                                            Damage{"ForeignTable", ForeignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SqliteSettingsTest, AnEmptyFileIsAnEmptyRecord) {
+TEST_F(SqliteRecordTest, AnEmptyFileIsAnEmptyRecord) {
     WriteBytes(path_, "");
     auto s = Open();
     EXPECT_FALSE(s->HasKey("G71S83"));
@@ -114,7 +113,7 @@ TEST_F(SqliteSettingsTest, AnEmptyFileIsAnEmptyRecord) {
     EXPECT_TRUE(Open()->HasKey("G71S83"));
 }
 
-TEST_F(SqliteSettingsTest, TwoDamagedFilesInOneSecondKeepBoth) {
+TEST_F(SqliteRecordTest, TwoDamagedFilesInOneSecondKeepBoth) {
     WriteBytes(path_, "first garbage");
     Open().reset();
     WriteBytes(path_.string(), "second garbage");
@@ -133,7 +132,7 @@ TEST_F(SqliteSettingsTest, TwoDamagedFilesInOneSecondKeepBoth) {
 // What opening a record does with the files a case leaves.
 enum class Outcome {
     Fresh,  // the files are kept aside byte for byte and an empty record starts
-    Error,  // SettingsError naming the path; nothing moves
+    Error,  // RecordError naming the path; nothing moves
     Kept,   // the record opens with its values
 };
 
@@ -146,7 +145,7 @@ struct FileCase {
 
 // A small record of this program, closed cleanly: B66L76 is 42.
 void SmallRecord(const fs::path& path) {
-    SqliteSettings s(path.string(), nullptr);
+    SqliteRecord s(path.string(), nullptr);
     s.SetInt("B66L76", 42);
     s.SetString("I76M84", "12/27/2026 12:00:00");
 }
@@ -154,7 +153,7 @@ void SmallRecord(const fs::path& path) {
 // A record with its newest writes still in the -wal, as a kill leaves it.
 void KilledRecord(const fs::path& path) {
     const fs::path live = path.string() + ".live";
-    SqliteSettings s(live.string(), nullptr);
+    SqliteRecord s(live.string(), nullptr);
     s.SetInt("B66L76", 42);
     CopyAsAfterAKill(live, path);
 }
@@ -171,9 +170,9 @@ void Checkpoint(const fs::path& live) {
 // checkpointed into the main file, one more write in the -wal, the main file cut to a page.
 void KilledRecordCutShort(const fs::path& path) {
     const fs::path live = path.string() + ".live";
-    SqliteSettings s(live.string(), nullptr);
+    SqliteRecord s(live.string(), nullptr);
     {
-        SettingsBatch batch(s);
+        RecordBatch batch(s);
         for (int i = 0; i < 3000; ++i) s.SetString("KEY" + std::to_string(i), std::string(40, 'k'));
         batch.Commit();
     }
@@ -187,7 +186,7 @@ void KilledRecordCutShort(const fs::path& path) {
 // write: 30 keys checkpointed into the main file, B66L76 after them.
 void KilledAfterACheckpoint(const fs::path& path) {
     const fs::path live = path.string() + ".live";
-    SqliteSettings s(live.string(), nullptr);
+    SqliteRecord s(live.string(), nullptr);
     for (int i = 0; i < 30; ++i) s.SetInt("KEY" + std::to_string(i), i);
     Checkpoint(live);
     s.SetInt("B66L76", 42);
@@ -213,7 +212,7 @@ void OtherWalBesideARecord(const fs::path& path) {
 void NewRecordsWalBesideARecord(const fs::path& path) {
     SmallRecord(path);
     const fs::path fresh = path.string() + ".new";
-    SqliteSettings s(fresh.string(), nullptr);
+    SqliteRecord s(fresh.string(), nullptr);
     fs::copy_file(fresh.string() + "-wal", path.string() + "-wal",
                   fs::copy_options::overwrite_existing);
 }
@@ -289,8 +288,7 @@ std::map<std::string, std::string> FilesBeside(const fs::path& path) {
     return files;
 }
 
-class DamagedFileTable : public SqliteSettingsTest,
-                         public ::testing::WithParamInterface<FileCase> {};
+class DamagedFileTable : public SqliteRecordTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(DamagedFileTable, IsKeptAsideOrRefusedNeverReadAsZeros) {
     const FileCase& c = GetParam();
@@ -299,13 +297,13 @@ TEST_P(DamagedFileTable, IsKeptAsideOrRefusedNeverReadAsZeros) {
     }
     c.make(path_);
     const auto before = FilesBeside(path_);
-    std::unique_ptr<SqliteSettings> s;
+    std::unique_ptr<SqliteRecord> s;
     switch (c.outcome) {
         case Outcome::Error:
             try {
                 s = Open();
                 ADD_FAILURE() << "opened";
-            } catch (const SettingsError& e) {
+            } catch (const RecordError& e) {
                 EXPECT_NE(std::string(e.what()).find(path_.string()), std::string::npos)
                     << e.what();
             }
@@ -393,7 +391,7 @@ void ExpectEveryCutKeptAside(const fs::path& dir, const std::string& bytes,
         fs::create_directory(cut);
         const fs::path record = cut / "record.db";
         WriteBytes(record, bytes.substr(0, length));
-        SqliteSettings s(record.string(), nullptr);
+        SqliteRecord s(record.string(), nullptr);
         if (length == bytes.size()) {
             EXPECT_EQ(s.GetInt("B66L76"), 42);
             EXPECT_TRUE(s.MovedAsidePath().empty());
@@ -410,13 +408,13 @@ void ExpectEveryCutKeptAside(const fs::path& dir, const std::string& bytes,
     }
 }
 
-TEST_F(SqliteSettingsTest, EveryTruncationOfASmallRecordIsKeptAside) {
+TEST_F(SqliteRecordTest, EveryTruncationOfASmallRecordIsKeptAside) {
     // A thousand fresh records, each synced a few times: on a memory file system when the
     // machine has one, where a sync costs nothing.
     fs::path dir = dir_;
     std::error_code ec;
     if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) {
-        std::string templ = "/dev/shm/zk-settings-XXXXXX";
+        std::string templ = "/dev/shm/zk-record-XXXXXX";
         if (mkdtemp(templ.data()) != nullptr) dir = templ;
     }
     const std::string bytes = RecordBytes(dir / "small.db", 512);
@@ -427,7 +425,7 @@ TEST_F(SqliteSettingsTest, EveryTruncationOfASmallRecordIsKeptAside) {
     if (dir != dir_) fs::remove_all(dir, ec);
 }
 
-TEST_F(SqliteSettingsTest, CutsOfARecordInItsOwnPageSizeAreKeptAside) {
+TEST_F(SqliteRecordTest, CutsOfARecordInItsOwnPageSizeAreKeptAside) {
     // The page size the program's records have; the lengths around each boundary.
     const std::string bytes = RecordBytes(dir_ / "usual.db", 4096);
     ASSERT_EQ(bytes.size(), 8192u);

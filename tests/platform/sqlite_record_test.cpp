@@ -1,4 +1,4 @@
-#include "platform/sqlite_settings.h"
+#include "platform/sqlite_record.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,7 +20,7 @@ namespace {
 // A text too long for the few pages LimitPagesForTesting(4) leaves.
 constexpr std::size_t kTooBig = std::size_t{64} * 1024;
 
-TEST_F(SqliteSettingsTest, MissingKeysReadZeroAndEmpty) {
+TEST_F(SqliteRecordTest, MissingKeysReadZeroAndEmpty) {
     auto s = Open();
     EXPECT_EQ(s->GetInt("C67I78"), 0);
     EXPECT_EQ(s->GetString("I76M84"), "");
@@ -28,7 +28,7 @@ TEST_F(SqliteSettingsTest, MissingKeysReadZeroAndEmpty) {
     EXPECT_TRUE(MovedAside(path_).empty());
 }
 
-TEST_F(SqliteSettingsTest, ValuesLastAcrossRuns) {
+TEST_F(SqliteRecordTest, ValuesLastAcrossRuns) {
     {
         auto s = Open();
         s->SetInt("C67I78", 100);
@@ -50,7 +50,7 @@ TEST_F(SqliteSettingsTest, ValuesLastAcrossRuns) {
     EXPECT_EQ(s->GetString("EMPTY"), "");
 }
 
-TEST_F(SqliteSettingsTest, AKeyHoldsOneKindAndTheOtherReadsAsMissing) {
+TEST_F(SqliteRecordTest, AKeyHoldsOneKindAndTheOtherReadsAsMissing) {
     for (int run = 0; run < 2; ++run) {
         auto s = Open();
         if (run == 0) {
@@ -69,7 +69,7 @@ TEST_F(SqliteSettingsTest, AKeyHoldsOneKindAndTheOtherReadsAsMissing) {
     }
 }
 
-TEST_F(SqliteSettingsTest, AValueOfAnotherKindReadsAsMissingAndIsLoggedOnce) {
+TEST_F(SqliteRecordTest, AValueOfAnotherKindReadsAsMissingAndIsLoggedOnce) {
     // Values another program may have left: none of them is a 32-bit integer or a text where
     // the game reads one.
     struct Case {
@@ -110,7 +110,7 @@ TEST_F(SqliteSettingsTest, AValueOfAnotherKindReadsAsMissingAndIsLoggedOnce) {
     EXPECT_TRUE(MovedAside(path_).empty());
 }
 
-TEST_F(SqliteSettingsTest, AWriteIsCommittedBeforeItReturns) {
+TEST_F(SqliteRecordTest, AWriteIsCommittedBeforeItReturns) {
     auto s = Open();
     s->SetInt("L76V86", 2);
     s->SetString("I76M84", "01/01/2099");
@@ -138,7 +138,7 @@ TEST_F(SqliteSettingsTest, AWriteIsCommittedBeforeItReturns) {
     sqlite3_close(other);
 }
 
-TEST_F(SqliteSettingsTest, WritesSurviveAnUncleanStop) {
+TEST_F(SqliteRecordTest, WritesSurviveAnUncleanStop) {
     // Copy the files while the record is still open, as a power cut would leave them: the
     // committed writes are in the -wal, not yet in the main file.
     const fs::path copy = dir_ / "copy.db";
@@ -150,13 +150,13 @@ TEST_F(SqliteSettingsTest, WritesSurviveAnUncleanStop) {
         fs::copy_file(path_, copy);
         fs::copy_file(path_.string() + "-wal", copy.string() + "-wal");
     }
-    SqliteSettings reopened(copy.string(), &log_);
+    SqliteRecord reopened(copy.string(), &log_);
     EXPECT_EQ(reopened.GetInt("C67I78"), 250);
     EXPECT_EQ(reopened.GetString("I76M84"), "12/27/2026 12:00:00");
     EXPECT_TRUE(reopened.MovedAsidePath().empty());
 }
 
-TEST_F(SqliteSettingsTest, KeysAndTextsAreStoredLiterally) {
+TEST_F(SqliteRecordTest, KeysAndTextsAreStoredLiterally) {
     std::string allBytes;
     for (int c = 1; c < 256; ++c) allBytes.push_back(static_cast<char>(c));
     const std::vector<std::pair<std::string, std::string>> pairs = {
@@ -191,7 +191,7 @@ TEST_F(SqliteSettingsTest, KeysAndTextsAreStoredLiterally) {
     EXPECT_TRUE(MovedAside(path_).empty());
 }
 
-TEST_F(SqliteSettingsTest, AnUnopenablePathIsAClearErrorAtOpen) {
+TEST_F(SqliteRecordTest, AnUnopenablePathIsAClearErrorAtOpen) {
     WriteBytes(dir_ / "plain-file", "x");
     fs::create_directory(dir_ / "a-folder");
     const std::string paths[] = {
@@ -201,9 +201,9 @@ TEST_F(SqliteSettingsTest, AnUnopenablePathIsAClearErrorAtOpen) {
     };
     for (const std::string& p : paths) {
         try {
-            SqliteSettings s(p, &log_);
+            SqliteRecord s(p, &log_);
             ADD_FAILURE() << "opened " << p;
-        } catch (const SettingsError& e) {
+        } catch (const RecordError& e) {
             EXPECT_NE(std::string(e.what()).find(p), std::string::npos) << e.what();
         }
     }
@@ -211,31 +211,31 @@ TEST_F(SqliteSettingsTest, AnUnopenablePathIsAClearErrorAtOpen) {
     EXPECT_TRUE(fs::is_directory(dir_ / "a-folder"));
 }
 
-TEST_F(SqliteSettingsTest, AReadOnlyRecordIsAClearErrorAtOpen) {
+TEST_F(SqliteRecordTest, AReadOnlyRecordIsAClearErrorAtOpen) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     Open()->SetInt("C67I78", 5);
     fs::permissions(path_, fs::perms::owner_read);
     try {
-        SqliteSettings s(path_.string(), &log_);
+        SqliteRecord s(path_.string(), &log_);
         ADD_FAILURE() << "opened a read-only record";
-    } catch (const SettingsError& e) {
+    } catch (const RecordError& e) {
         EXPECT_NE(std::string(e.what()).find(path_.string()), std::string::npos) << e.what();
     }
     EXPECT_TRUE(MovedAside(path_).empty());
 }
 
-TEST_F(SqliteSettingsTest, ANewRecordInAReadOnlyFolderIsAClearErrorAtOpen) {
+TEST_F(SqliteRecordTest, ANewRecordInAReadOnlyFolderIsAClearErrorAtOpen) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     try {
-        SqliteSettings s(path_.string(), &log_);
+        SqliteRecord s(path_.string(), &log_);
         ADD_FAILURE() << "opened a record in a read-only folder";
-    } catch (const SettingsError& e) {
+    } catch (const RecordError& e) {
         EXPECT_NE(std::string(e.what()).find("not writable"), std::string::npos) << e.what();
     }
 }
 
-TEST_F(SqliteSettingsTest, AnExistingRecordInAReadOnlyFolderStillWorks) {
+TEST_F(SqliteRecordTest, AnExistingRecordInAReadOnlyFolderStillWorks) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     // Its log files stay between runs, so nothing new has to be made in the folder.
     Open()->SetInt("C67I78", 5);
@@ -244,14 +244,14 @@ TEST_F(SqliteSettingsTest, AnExistingRecordInAReadOnlyFolderStillWorks) {
     EXPECT_EQ(Open()->GetInt("C67I78"), 6);
 }
 
-TEST_F(SqliteSettingsTest, AFailedWriteThrowsAndLeavesTheOldValue) {
+TEST_F(SqliteRecordTest, AFailedWriteThrowsAndLeavesTheOldValue) {
     auto s = Open();
     s->SetString("BIG", "small");
     s->SetInt("C67I78", 100);
     s->LimitPagesForTesting(4);
-    EXPECT_THROW(s->SetString("BIG", std::string(kTooBig, 'x')), SettingsError);
+    EXPECT_THROW(s->SetString("BIG", std::string(kTooBig, 'x')), RecordError);
     EXPECT_EQ(s->GetString("BIG"), "small");
-    EXPECT_THROW(s->SetString("NEW", std::string(kTooBig, 'y')), SettingsError);
+    EXPECT_THROW(s->SetString("NEW", std::string(kTooBig, 'y')), RecordError);
     EXPECT_FALSE(s->HasKey("NEW"));
     // Small writes that fit still work afterwards.
     s->SetInt("C67I78", 50);
@@ -264,13 +264,13 @@ TEST_F(SqliteSettingsTest, AFailedWriteThrowsAndLeavesTheOldValue) {
 
 // --- batches ---------------------------------------------------------------------------------
 
-TEST_F(SqliteSettingsTest, ABatchIsDurableAllAtOnceAtItsCommit) {
+TEST_F(SqliteRecordTest, ABatchIsDurableAllAtOnceAtItsCommit) {
     auto s = Open();
     s->SetInt("C67I78", 5);
     const fs::path during = dir_ / "during.db";
     const fs::path after = dir_ / "after.db";
     {
-        SettingsBatch batch(*s);
+        RecordBatch batch(*s);
         for (int i = 0; i < 39; ++i) s->SetInt("K" + std::to_string(i), i);
         s->SetString("TEXT", "in the batch");
         s->SetInt("C67I78", 6);
@@ -281,22 +281,22 @@ TEST_F(SqliteSettingsTest, ABatchIsDurableAllAtOnceAtItsCommit) {
     }
     CopyAsAfterAKill(path_, after);
     {
-        SqliteSettings killed(during.string(), &log_);
+        SqliteRecord killed(during.string(), &log_);
         EXPECT_EQ(killed.GetInt("C67I78"), 5);
         for (int i = 0; i < 39; ++i) EXPECT_FALSE(killed.HasKey("K" + std::to_string(i))) << i;
         EXPECT_FALSE(killed.HasKey("TEXT"));
     }
-    SqliteSettings committed(after.string(), &log_);
+    SqliteRecord committed(after.string(), &log_);
     EXPECT_EQ(committed.GetInt("C67I78"), 6);
     for (int i = 0; i < 39; ++i) EXPECT_EQ(committed.GetInt("K" + std::to_string(i)), i) << i;
     EXPECT_EQ(committed.GetString("TEXT"), "in the batch");
 }
 
-TEST_F(SqliteSettingsTest, ABatchLeftWithoutCommitIsRolledBack) {
+TEST_F(SqliteRecordTest, ABatchLeftWithoutCommitIsRolledBack) {
     auto s = Open();
     s->SetInt("C67I78", 5);
     {
-        SettingsBatch batch(*s);
+        RecordBatch batch(*s);
         s->SetInt("C67I78", 6);
         s->SetString("NEW", "x");
     }
@@ -310,18 +310,18 @@ TEST_F(SqliteSettingsTest, ABatchLeftWithoutCommitIsRolledBack) {
     EXPECT_EQ(s->GetInt("AFTER"), 1);
 }
 
-TEST_F(SqliteSettingsTest, AFailedWriteInABatchDropsTheWholeBatch) {
+TEST_F(SqliteRecordTest, AFailedWriteInABatchDropsTheWholeBatch) {
     auto s = Open();
     s->SetInt("C67I78", 5);
     s->LimitPagesForTesting(4);
     {
-        SettingsBatch batch(*s);
+        RecordBatch batch(*s);
         s->SetInt("C67I78", 6);
-        EXPECT_THROW(s->SetString("BIG", std::string(kTooBig, 'x')), SettingsError);
+        EXPECT_THROW(s->SetString("BIG", std::string(kTooBig, 'x')), RecordError);
         EXPECT_EQ(s->GetInt("C67I78"), 5);  // reads no longer see the batch
         // Nothing more goes in under this batch, not even a write that would fit.
-        EXPECT_THROW(s->SetInt("SMALL", 1), SettingsError);
-        EXPECT_THROW(batch.Commit(), SettingsError);
+        EXPECT_THROW(s->SetInt("SMALL", 1), RecordError);
+        EXPECT_THROW(batch.Commit(), RecordError);
     }
     EXPECT_EQ(s->GetInt("C67I78"), 5);
     EXPECT_FALSE(s->HasKey("SMALL"));
@@ -330,7 +330,7 @@ TEST_F(SqliteSettingsTest, AFailedWriteInABatchDropsTheWholeBatch) {
     EXPECT_EQ(Open()->GetInt("C67I78"), 7);
 }
 
-TEST_F(SqliteSettingsTest, WritesAreNotedForTrialsOnlyWhenAsked) {
+TEST_F(SqliteRecordTest, WritesAreNotedForTrialsOnlyWhenAsked) {
     const fs::path acks = dir_ / "acks.txt";
     {
         auto s = Open();
@@ -344,13 +344,13 @@ TEST_F(SqliteSettingsTest, WritesAreNotedForTrialsOnlyWhenAsked) {
         s->SetString("I76M84", "12/27/2026 12:00:00");
         s->SetString("ODD", "a\\b\nc");
         {
-            SettingsBatch batch(*s);
+            RecordBatch batch(*s);
             s->SetInt("L76V86", 3);
             s->SetString("EMPTY", "");
             batch.Commit();
         }
         {
-            SettingsBatch batch(*s);
+            RecordBatch batch(*s);
             s->SetInt("L76V86", 0);
         }
     }

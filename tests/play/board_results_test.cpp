@@ -39,10 +39,10 @@ TEST(ResultsTest, AWinAtEachBandEdgeForEachDifficulty) {
             SCOPED_TRACE(testing::Message() << "t = " << c.t << ", difficulty " << d);
             ResultsWorld w;
             const DifficultyKeys& keys = *DifficultyKeysOf(d);
-            w.settings().SetInt(CoinsKey, 7);
-            w.settings().SetInt(keys.level, 12);
-            w.settings().SetInt(keys.totalTime, 1000);
-            w.settings().SetInt(keys.totalScore, 2000);
+            w.record().SetInt(CoinsKey, 7);
+            w.record().SetInt(keys.level, 12);
+            w.record().SetInt(keys.totalTime, 1000);
+            w.record().SetInt(keys.totalScore, 2000);
             w.Win(d, c.t);
 
             const TimeBandRow& band = BandOf(c.t);
@@ -56,11 +56,11 @@ TEST(ResultsTest, AWinAtEachBandEdgeForEachDifficulty) {
             EXPECT_EQ(w.Text("SuccessScore"), "Score : " + std::to_string(score));
             EXPECT_EQ(w.Text("SuccessCoins"), std::to_string(coins) + " Gold coins earned");
             EXPECT_TRUE(IsSuccessSentence(w.Text("SuccessSentence"))) << w.Text("SuccessSentence");
-            EXPECT_EQ(w.settings().GetInt(CoinsKey), 7 + coins);
-            EXPECT_EQ(w.settings().GetInt(keys.level), 13);
-            EXPECT_EQ(w.settings().GetInt(keys.bestTime), c.secs);
-            EXPECT_EQ(w.settings().GetInt(keys.totalTime), 1000 + c.secs);
-            EXPECT_EQ(w.settings().GetInt(keys.totalScore), 2000 + score);
+            EXPECT_EQ(w.record().GetInt(CoinsKey), 7 + coins);
+            EXPECT_EQ(w.record().GetInt(keys.level), 13);
+            EXPECT_EQ(w.record().GetInt(keys.bestTime), c.secs);
+            EXPECT_EQ(w.record().GetInt(keys.totalTime), 1000 + c.secs);
+            EXPECT_EQ(w.record().GetInt(keys.totalScore), 2000 + score);
             EXPECT_TRUE(w.Shown("EndGameSuccess"));
             EXPECT_FALSE(w.probe().HasGameEnded());
             EXPECT_FALSE(w.probe().HasSucceeded());
@@ -70,30 +70,30 @@ TEST(ResultsTest, AWinAtEachBandEdgeForEachDifficulty) {
 
 TEST(ResultsTest, CoinsComeAtOnceAndTheRestAfterTheAnimation) {
     ResultsWorld w;
-    w.settings().SetInt(CoinsKey, 100);
-    w.settings().SetInt(BeginnerLevelKey, 5);
+    w.record().SetInt(CoinsKey, 100);
+    w.record().SetInt(BeginnerLevelKey, 5);
     w.End(1, 30.0f, true);
     w.Step();
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 110);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 110);
     EXPECT_EQ(w.Text("ScorePop"), "+50");
     EXPECT_TRUE(w.Shown("SuccessText"));
     EXPECT_FALSE(w.probe().HasGameStarted());
     EXPECT_TRUE(w.probe().GetScoreCond());
-    EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 5);
-    EXPECT_EQ(w.settings().GetInt(BeginnerBestTimeKey), 0);
+    EXPECT_EQ(w.record().GetInt(BeginnerLevelKey), 5);
+    EXPECT_EQ(w.record().GetInt(BeginnerBestTimeKey), 0);
     EXPECT_FALSE(w.Shown("EndGameSuccess"));
 
     // The scoring does not repeat while the animation runs (1.5 s at 60 frames a second).
     for (int i = 0; i < 60; ++i) w.Step();
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 110);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 110);
     EXPECT_TRUE(w.probe().HasGameEnded());
-    EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 5);
+    EXPECT_EQ(w.record().GetInt(BeginnerLevelKey), 5);
 
     const int more = w.RunEnd();
     EXPECT_GT(more, 20);
     EXPECT_LT(more, 40);
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 110);
-    EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 6);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 110);
+    EXPECT_EQ(w.record().GetInt(BeginnerLevelKey), 6);
     EXPECT_EQ(w.Text("ScorePop"), "");
     EXPECT_FALSE(w.Shown("SuccessText"));
     EXPECT_TRUE(w.Shown("EndGameSuccess"));
@@ -119,7 +119,7 @@ TEST(ResultsTest, AnAnimationThatDoesNotHoldNeverShowsTheResults) {
     for (int i = 0; i < 600; ++i) w.Step();
     EXPECT_TRUE(w.probe().HasGameEnded());
     EXPECT_FALSE(w.Shown("EndGameSuccess"));
-    EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 0);
+    EXPECT_EQ(w.record().GetInt(BeginnerLevelKey), 0);
 }
 
 TEST(ResultsTest, BestTimeRules) {
@@ -138,9 +138,9 @@ TEST(ResultsTest, BestTimeRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResultsWorld w;
-        w.settings().SetInt(EasyBestTimeKey, c.storedBest);
+        w.record().SetInt(EasyBestTimeKey, c.storedBest);
         w.Win(2, c.t);
-        EXPECT_EQ(w.settings().GetInt(EasyBestTimeKey), c.best);
+        EXPECT_EQ(w.record().GetInt(EasyBestTimeKey), c.best);
         if (c.bestSentence)
             EXPECT_EQ(w.Text("SuccessSentence"), "This is your Best Score");
         else
@@ -157,25 +157,25 @@ TEST(ResultsTest, TheCounterWrapsAfterTheLastLevel) {
     for (const Case& c : cases) {
         ResultsWorld w;
         const std::string_view key = DifficultyKeysOf(c.d)->level;
-        w.settings().SetInt(key, c.stored);
+        w.record().SetInt(key, c.stored);
         w.Win(c.d, 20.0f);
-        EXPECT_EQ(w.settings().GetInt(key), c.after) << c.d << " from " << c.stored;
+        EXPECT_EQ(w.record().GetInt(key), c.after) << c.d << " from " << c.stored;
     }
 }
 
 TEST(ResultsTest, NoDifficultyScoresAndStoresNothing) {
     ResultsWorld w;
     w.game->scene().FindAny("Star2")->shown = false;
-    w.settings().SetInt(CoinsKey, 5);
+    w.record().SetInt(CoinsKey, 5);
     w.Win(0, 20.0f);
     EXPECT_EQ(w.Text("SuccessScore"), "Score : 0");
     EXPECT_EQ(w.Text("SuccessCoins"), "0 Gold coins earned");
     EXPECT_FALSE(w.Shown("Star2"));  // the stars keep what they showed
     EXPECT_TRUE(w.Shown("Star3"));
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 5);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 5);
     for (const DifficultyKeys& k : kDifficultyKeys) {
-        EXPECT_FALSE(w.settings().HasKey(k.level));
-        EXPECT_FALSE(w.settings().HasKey(k.bestTime));
+        EXPECT_FALSE(w.record().HasKey(k.level));
+        EXPECT_FALSE(w.record().HasKey(k.bestTime));
     }
     EXPECT_TRUE(w.Shown("EndGameSuccess"));
 }
@@ -183,13 +183,13 @@ TEST(ResultsTest, NoDifficultyScoresAndStoresNothing) {
 TEST(ResultsTest, StoredSumsDoNotWrapToNegative) {
     ResultsWorld w;
     const std::int32_t top = std::numeric_limits<std::int32_t>::max();
-    w.settings().SetInt(CoinsKey, top - 3);
-    w.settings().SetInt(InsaneTotalScoreKey, top - 3);
-    w.settings().SetInt(InsaneTotalTimeKey, top - 3);
+    w.record().SetInt(CoinsKey, top - 3);
+    w.record().SetInt(InsaneTotalScoreKey, top - 3);
+    w.record().SetInt(InsaneTotalTimeKey, top - 3);
     w.Win(4, 30.0f);
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), top);
-    EXPECT_EQ(w.settings().GetInt(InsaneTotalScoreKey), top);
-    EXPECT_EQ(w.settings().GetInt(InsaneTotalTimeKey), top);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), top);
+    EXPECT_EQ(w.record().GetInt(InsaneTotalScoreKey), top);
+    EXPECT_EQ(w.record().GetInt(InsaneTotalTimeKey), top);
 }
 
 TEST(ResultsTest, ALossShowsTheFailurePanelInOneFrame) {
@@ -207,9 +207,9 @@ TEST(ResultsTest, ALossShowsTheFailurePanelInOneFrame) {
     EXPECT_EQ(w.Text("FailureTime"), "45 seconds taken");
     EXPECT_EQ(w.Text("FailureScore"), "Score : 0");
     EXPECT_EQ(w.Text("RewardKind"), "1");
-    EXPECT_EQ(w.settings().GetString(LivesOutTimeKey), "03/04/2027 05:06:07");
-    EXPECT_FALSE(w.settings().HasKey(CoinsKey));
-    EXPECT_FALSE(w.settings().HasKey(DifficultLevelKey));
+    EXPECT_EQ(w.record().GetString(LivesOutTimeKey), "03/04/2027 05:06:07");
+    EXPECT_FALSE(w.record().HasKey(CoinsKey));
+    EXPECT_FALSE(w.record().HasKey(DifficultLevelKey));
 }
 
 TEST(ResultsTest, EachSentenceIsOneDraw) {

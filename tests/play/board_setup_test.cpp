@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(AllDifficulties, Layouts,
 // ---------------------------------------------------------------- the set-up
 
 TEST_F(BoardFixture, SetUpLoadsTheCounterLevelAndStartsTheGame) {
-    platform.memorySettings.SetInt(EasyLevelKey, 57);
+    platform.memoryRecord.SetInt(EasyLevelKey, 57);
     ASSERT_TRUE(Call("EasyLevel"));
     EXPECT_EQ(probe->LevelOpt(), 2);
     EXPECT_EQ(probe->Lvl1(), 57);
@@ -151,7 +151,7 @@ TEST_F(BoardFixture, SetUpLoadsTheCounterLevelAndStartsTheGame) {
     EXPECT_TRUE(probe->HasGameStarted());
     EXPECT_EQ(Text("CoinsText"), "100");
     EXPECT_EQ(Text("HintResultText"), "Code is " + probe->CodeText(3));
-    EXPECT_EQ(platform.memorySettings.GetInt(EasyLevelKey), 57)
+    EXPECT_EQ(platform.memoryRecord.GetInt(EasyLevelKey), 57)
         << "the set-up never moves the counter";
 
     // The clue digits are those of level 57's row, in some row order.
@@ -188,11 +188,11 @@ TEST_F(BoardFixture, AMissingCounterLoadsLevelZero) {
 }
 
 TEST_F(BoardFixture, AChallengeLoadsTheLevelBeforeTheCounter) {
-    platform.memorySettings.SetInt(EasyLevelKey, 56);
+    platform.memoryRecord.SetInt(EasyLevelKey, 56);
     ASSERT_TRUE(Call("EasyLevel"));
     const std::string code56 = probe->CodeText(3);
 
-    platform.memorySettings.SetInt(EasyLevelKey, 57);
+    platform.memoryRecord.SetInt(EasyLevelKey, 57);
     probe->SetChallengeFriends(true);
     ASSERT_TRUE(Call("EasyLevel"));
     EXPECT_EQ(probe->Lvl1(), 56);
@@ -200,7 +200,7 @@ TEST_F(BoardFixture, AChallengeLoadsTheLevelBeforeTheCounter) {
     EXPECT_EQ(probe->CodeText(3), code56);
     EXPECT_FALSE(probe->ChallengeFriends()) << "the game start clears it";
 
-    platform.memorySettings.SetInt(BeginnerLevelKey, 1);
+    platform.memoryRecord.SetInt(BeginnerLevelKey, 1);
     probe->SetChallengeFriends(true);
     ASSERT_TRUE(Call("BeginnerLevel"));
     EXPECT_EQ(Text("LevelText"), "Level : 0") << "right after the counter wrapped";
@@ -229,24 +229,24 @@ class LivesCheck : public BoardFixture, public ::testing::WithParamInterface<Liv
 
 TEST_P(LivesCheck, RefillsOnlyMoreThanTenMinutesAfterTheLastLoss) {
     const LivesCase& c = GetParam();
-    platform.memorySettings.SetInt(LivesKey, c.lives);
+    platform.memoryRecord.SetInt(LivesKey, c.lives);
     if (c.storedText != nullptr) {
-        platform.memorySettings.SetString(LivesOutTimeKey, c.storedText);
+        platform.memoryRecord.SetString(LivesOutTimeKey, c.storedText);
     } else {
         platform.clock.Set(LocalTime{2026, 12, 27, 12, 0, 0.0});  // on a whole second
         const std::string lostAt = FormatDateTime(platform.clock.Now());
-        platform.memorySettings.SetString(LivesOutTimeKey, lostAt);
+        platform.memoryRecord.SetString(LivesOutTimeKey, lostAt);
         platform.clock.Advance(c.secondsSinceLoss);
     }
     ASSERT_TRUE(Call("BeginnerLevel"));
-    EXPECT_EQ(platform.memorySettings.GetInt(LivesKey), c.refilled ? 3 : c.lives);
+    EXPECT_EQ(platform.memoryRecord.GetInt(LivesKey), c.refilled ? 3 : c.lives);
     EXPECT_EQ(probe->LivesLeft(), c.refilled ? 3 : c.lives);
     EXPECT_EQ(Object("GameScreen").shown, c.screensShown);
     EXPECT_EQ(Object("GameHud").shown, c.screensShown);
     EXPECT_EQ(Object("NoLives").shown, !c.screensShown);
     EXPECT_TRUE(probe->HasGameStarted()) << "the level is set up behind the panel too";
     EXPECT_EQ(Text("LevelText"), "Level : 0");
-    EXPECT_FALSE(platform.memorySettings.GetString(LivesOutTimeKey).empty() &&
+    EXPECT_FALSE(platform.memoryRecord.GetString(LivesOutTimeKey).empty() &&
                  c.storedText == nullptr);
 }
 
@@ -276,8 +276,8 @@ TEST_F(BoardFixture, LifeIconsFollowTheStoredLives) {
                         {3, {true, true, true}},
                         {7, {true, true, true}}};
     for (const Row& r : rows) {
-        platform.memorySettings.SetInt(LivesKey, r.lives);
-        platform.memorySettings.SetString(LivesOutTimeKey, FormatDateTime(platform.clock.Now()));
+        platform.memoryRecord.SetInt(LivesKey, r.lives);
+        platform.memoryRecord.SetString(LivesOutTimeKey, FormatDateTime(platform.clock.Now()));
         ASSERT_TRUE(Call("EasyLevel"));
         EXPECT_EQ(probe->LivesLeft(), r.lives);
         for (int i = 0; i < 3; ++i) {
@@ -295,7 +295,7 @@ TEST(TestTouchStart, AMissingCoinKeyShowsZero) {
     game.engine().LoadSceneNow("GameScreens");
     game.engine().CallHandler("TestTouch.BeginnerLevel");
     EXPECT_EQ(game.TextOf("CoinsText"), "0");
-    EXPECT_EQ(platform.memorySettings.GetInt(LivesKey), 3) << "no lives and no moment: refilled";
+    EXPECT_EQ(platform.memoryRecord.GetInt(LivesKey), 3) << "no lives and no moment: refilled";
 }
 
 TEST_F(BoardFixture, HintTextJoinsTheCodeOfTheDifficulty) {
@@ -455,7 +455,7 @@ protected:
     }
     // Counter 1, one set-up that fails, and what it left.
     void ExpectFailedSetUp(const std::string& label) {
-        platform.memorySettings.SetInt(BeginnerLevelKey, 1);
+        platform.memoryRecord.SetInt(BeginnerLevelKey, 1);
         for (int n = 1; n <= 20; ++n) Cell(n).label->text = "-";
         Object("LevelText").label->text = "untouched";
         const std::size_t before = platform.log.lines.size();
@@ -512,7 +512,7 @@ TEST_F(BadTables, ALongerValueAndUnknownTokensStillSetUp) {
     value.replace(std::size_t{4} * 2, 4, std::string(levels::FillerToken()));  // cell 1 of row 1
     value.replace(0, 4, Token(levels::TokenTable::Q1, 1));  // code digit 1: another table's
     WriteBeginnerTable("<document>" + Row(1, value) + "</document>");
-    platform.memorySettings.SetInt(BeginnerLevelKey, 1);
+    platform.memoryRecord.SetInt(BeginnerLevelKey, 1);
     platform.random.Force(6);  // rows 1 and 3 swap: row 1 lands in screen row 3
     ASSERT_TRUE(Call("BeginnerLevel"));
     EXPECT_EQ(probe->Code(1), std::nullopt);
@@ -525,7 +525,7 @@ TEST_F(BadTables, ALongerValueAndUnknownTokensStillSetUp) {
 TEST_F(BadTables, AFailedChallengeSetUpClearsTheChallenge) {
     // Rows for levels 1 and 2 only: a challenge right after the counter wrapped to 1 asks for 0.
     WriteBeginnerTable("<document>" + Row(1, Value(12)) + Row(2, Value(12)) + "</document>");
-    platform.memorySettings.SetInt(BeginnerLevelKey, 1);
+    platform.memoryRecord.SetInt(BeginnerLevelKey, 1);
     probe->SetChallengeFriends(true);
     EXPECT_FALSE(Call("BeginnerLevel"));
     EXPECT_EQ(Text("LevelText"), "Level : 0");

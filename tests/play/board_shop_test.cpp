@@ -22,13 +22,13 @@ protected:
 };
 
 TEST_F(ShopTest, LivesForExactlyTheirPrice) {
-    w.settings().SetInt(CoinsKey, 100);
-    w.settings().SetInt(LivesKey, 0);
+    w.record().SetInt(CoinsKey, 100);
+    w.record().SetInt(LivesKey, 0);
     w.game->scene().FindAny("EndGameFailure")->shown = true;
     OnBoard();
     Call("BuyGoldLife");
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 0);
-    EXPECT_EQ(w.settings().GetInt(LivesKey), 3);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 0);
+    EXPECT_EQ(w.record().GetInt(LivesKey), 3);
     EXPECT_EQ(w.Text("MessageText"), "Lives successfully loaded");
     EXPECT_TRUE(w.Shown("MessagePanel"));
     EXPECT_FALSE(w.Shown("EndGameFailure"));
@@ -37,15 +37,15 @@ TEST_F(ShopTest, LivesForExactlyTheirPrice) {
 }
 
 TEST_F(ShopTest, LivesOneCoinShortStoreNothing) {
-    w.settings().SetInt(CoinsKey, 99);
-    w.settings().SetInt(LivesKey, 0);
-    const int writes = w.platform.memorySettings.writes;
+    w.record().SetInt(CoinsKey, 99);
+    w.record().SetInt(LivesKey, 0);
+    const int writes = w.platform.memoryRecord.writes;
     w.game->scene().FindAny("EndGameFailure")->shown = true;
     OnBoard();
     Call("BuyGoldLife");
-    EXPECT_EQ(w.platform.memorySettings.writes, writes);
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 99);
-    EXPECT_EQ(w.settings().GetInt(LivesKey), 0);
+    EXPECT_EQ(w.platform.memoryRecord.writes, writes);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 99);
+    EXPECT_EQ(w.record().GetInt(LivesKey), 0);
     EXPECT_EQ(w.Text("MessageText"), "You do not have enough Gold Coins");
     EXPECT_TRUE(w.Shown("MessagePanel"));
     EXPECT_FALSE(w.Shown("EndGameFailure"));
@@ -53,11 +53,11 @@ TEST_F(ShopTest, LivesOneCoinShortStoreNothing) {
 }
 
 TEST_F(ShopTest, ARefillWithFullLivesStillCosts) {
-    w.settings().SetInt(CoinsKey, 250);
-    w.settings().SetInt(LivesKey, 3);
+    w.record().SetInt(CoinsKey, 250);
+    w.record().SetInt(LivesKey, 3);
     Call("BuyGoldLife");
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 150);
-    EXPECT_EQ(w.settings().GetInt(LivesKey), 3);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 150);
+    EXPECT_EQ(w.record().GetInt(LivesKey), 3);
 }
 
 TEST_F(ShopTest, TheHintOfferShowsThePriceAndWritesTheLabel) {
@@ -103,15 +103,15 @@ TEST_F(ShopTest, HintPurchases) {
         SCOPED_TRACE(c.name);
         ResultsWorld world;  // a fresh board and record per case
         const std::string_view key = DifficultyKeysOf(c.d)->level;
-        world.settings().SetInt(CoinsKey, c.coins);
-        world.settings().SetInt(key, c.counter);
+        world.record().SetInt(CoinsKey, c.coins);
+        world.record().SetInt(key, c.counter);
         world.probe().SetLevelOpt(c.d);
         world.probe().SetCode("6", "7", "8", "9");
         world.game->scene().FindAny("GameScreen")->shown = true;
         world.game->engine().CallHandler("TestTouch.HintScreen");
         world.game->engine().CallHandler("TestTouch.BuyGoldHint");
-        EXPECT_EQ(world.settings().GetInt(CoinsKey), c.coinsAfter);
-        EXPECT_EQ(world.settings().GetInt(key), c.counterAfter);
+        EXPECT_EQ(world.record().GetInt(CoinsKey), c.coinsAfter);
+        EXPECT_EQ(world.record().GetInt(key), c.counterAfter);
         EXPECT_EQ(world.Shown("HintResult"), c.bought);
         EXPECT_EQ(world.Shown("MessagePanel"), !c.bought);
         if (c.bought) {
@@ -127,24 +127,24 @@ TEST_F(ShopTest, HintPurchases) {
 }
 
 TEST_F(ShopTest, AHintWithoutAHintLevelChargesButSkipsNothing) {
-    w.settings().SetInt(CoinsKey, 120);
-    w.settings().SetInt(EasyLevelKey, 7);
+    w.record().SetInt(CoinsKey, 120);
+    w.record().SetInt(EasyLevelKey, 7);
     w.probe().SetLevelOpt(2);
     w.probe().SetCode("1", "2", "3", std::nullopt);
     Call("BuyGoldHint");  // the offer was never opened: the label is empty
-    EXPECT_EQ(w.settings().GetInt(CoinsKey), 20);
+    EXPECT_EQ(w.record().GetInt(CoinsKey), 20);
     EXPECT_EQ(w.Text("HintResultText"), "Code is 123");
-    EXPECT_EQ(w.settings().GetInt(EasyLevelKey), 7);
+    EXPECT_EQ(w.record().GetInt(EasyLevelKey), 7);
 }
 
 TEST_F(ShopTest, TheSkipGoesByTheLabelNotTheBoard) {
-    w.settings().SetInt(BeginnerLevelKey, 3);
-    w.settings().SetInt(InsaneLevelKey, 3);
+    w.record().SetInt(BeginnerLevelKey, 3);
+    w.record().SetInt(InsaneLevelKey, 3);
     w.probe().SetLevelOpt(4);
     w.game->scene().FindAny("HintLevel")->label->text = "1";
     Call("HintMoveAhead");
-    EXPECT_EQ(w.settings().GetInt(BeginnerLevelKey), 4);
-    EXPECT_EQ(w.settings().GetInt(InsaneLevelKey), 3);
+    EXPECT_EQ(w.record().GetInt(BeginnerLevelKey), 4);
+    EXPECT_EQ(w.record().GetInt(InsaneLevelKey), 3);
 }
 
 }  // namespace

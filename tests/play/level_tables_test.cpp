@@ -123,13 +123,13 @@ TEST_P(BoardPlaysTable, EveryLevelAsTheCheckerReadsIt) {
     ASSERT_EQ(report.levels.size(), static_cast<std::size_t>(info.levelCount) + 1);
     const std::string handler = std::string(DifficultyName(info.difficulty)) + "Level";
     for (std::int32_t n = 0; n <= info.levelCount; ++n) {
-        platform.memorySettings.SetInt(info.levelCounterKey, n);
+        platform.memoryRecord.SetInt(info.levelCounterKey, n);
         ASSERT_TRUE(Call(handler)) << "level " << n;
         ASSERT_EQ(Shown(info.codeLength), Sorted(report.levels[static_cast<std::size_t>(n)]))
             << "level " << n;
     }
 
-    platform.memorySettings.SetInt(info.levelCounterKey, 1);
+    platform.memoryRecord.SetInt(info.levelCounterKey, 1);
     probe->SetChallengeFriends(true);
     ASSERT_TRUE(Call(handler));
     EXPECT_EQ(probe->Lvl1(), 0);

@@ -72,7 +72,7 @@ struct ResultsWorld {
         board = game->engine().Find<TestTouch>("TestTouch");
     }
 
-    StoredSettings& settings() { return platform.memorySettings; }
+    StoredSettings& record() { return platform.memoryRecord; }
     TestTouchProbe probe() { return TestTouchProbe(*board); }
     std::string Text(const char* object) { return game->TextOf(object); }
     bool Shown(const char* object) { return game->scene().FindAny(object)->shown; }

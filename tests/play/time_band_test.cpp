@@ -113,7 +113,7 @@ TEST(LevelSkipTest, MovesTheNamedCounterAndWraps) {
         {"4", InsaneLevelKey, 617, 1},    {"4", InsaneLevelKey, 700, 1},
     };
     for (const Case& c : cases) {
-        MemorySettings s;
+        MemoryRecord s;
         s.SetInt(c.key, c.stored);
         EXPECT_TRUE(SkipLevel(s, c.label));
         EXPECT_EQ(s.GetInt(c.key), c.after) << c.label << " from " << c.stored;
@@ -121,14 +121,14 @@ TEST(LevelSkipTest, MovesTheNamedCounterAndWraps) {
 }
 
 TEST(LevelSkipTest, AMissingCounterMovesToLevelOne) {
-    MemorySettings s;
+    MemoryRecord s;
     EXPECT_TRUE(SkipLevel(s, "3"));
     EXPECT_EQ(s.GetInt(DifficultLevelKey), 1);
 }
 
 TEST(LevelSkipTest, NoDifficultyChangesNothing) {
     for (const char* label : {"", "0", "5", "abc"}) {
-        MemorySettings s;
+        MemoryRecord s;
         EXPECT_FALSE(SkipLevel(s, label));
         EXPECT_EQ(s.writes, 0) << '"' << label << '"';
     }

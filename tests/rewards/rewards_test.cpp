@@ -26,7 +26,7 @@ protected:
         game.engine().LoadSceneText(kScene, "rewards.xml");
         game.Frames(1);
     }
-    StoredSettings& record() { return platform.memorySettings; }
+    StoredSettings& record() { return platform.memoryRecord; }
     // The rewarded videos' newest video (RewardedAds requests first, then LifeLeft).
     FakeRewardedVideo& Newest(const std::string& unit) {
         for (auto it = platform.rewarded.videos.rbegin(); it != platform.rewarded.videos.rend();

@@ -14,16 +14,16 @@ void LoggingApp::OpenUrl(const std::string& url) {
     if (log_ != nullptr) log_->Log("open link: " + url);
 }
 
-HeadlessSetup HeadlessFront::WithStandIns(HeadlessSetup setup, StoredSettings& settings,
+HeadlessSetup HeadlessFront::WithStandIns(HeadlessSetup setup, StoredSettings& record,
                                           DiagnosticLog& log, AppConfig& config) {
-    if (setup.settings == nullptr) setup.settings = &settings;
+    if (setup.record == nullptr) setup.record = &record;
     if (setup.log == nullptr) setup.log = &log;
     if (setup.config == nullptr) setup.config = &config;
     return setup;
 }
 
 HeadlessFront::HeadlessFront(const ComponentRegistry& registry, HeadlessSetup setup)
-    : setup_(WithStandIns(std::move(setup), memorySettings_, quietLog_, emptyConfig_)),
+    : setup_(WithStandIns(std::move(setup), memoryRecord_, quietLog_, emptyConfig_)),
       local_(setup_),
       clock_(setup_.clockStart),
       frameTime_(static_cast<float>(setup_.dt)),

@@ -22,7 +22,7 @@
 
 namespace zk {
 
-// Null settings, log or config get headless stand-ins (memory record, silent log, none).
+// A null record, log or config gets a headless stand-in (memory record, silent log, none).
 struct HeadlessSetup : FrontEndSetup {
     double dt = 1.0 / 60.0;
     LocalTime clockStart;
@@ -86,10 +86,10 @@ public:
     bool Stopped() override { return QuitRequested(); }
 
 private:
-    static HeadlessSetup WithStandIns(HeadlessSetup setup, StoredSettings& settings,
+    static HeadlessSetup WithStandIns(HeadlessSetup setup, StoredSettings& record,
                                       DiagnosticLog& log, AppConfig& config);
 
-    MemorySettings memorySettings_;
+    MemoryRecord memoryRecord_;
     MemoryLog quietLog_;
     MapConfig emptyConfig_;
     HeadlessSetup setup_;

@@ -31,7 +31,7 @@
 
 namespace zk {
 
-// Settings, log and config are required.
+// The record, log and config are required.
 struct WindowSetup : FrontEndSetup {
     std::string scene;
 };

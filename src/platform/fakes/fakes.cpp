@@ -45,45 +45,45 @@ int SeededRandom::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(engine_() % span));
 }
 
-std::int32_t MemorySettings::GetInt(std::string_view key) {
+std::int32_t MemoryRecord::GetInt(std::string_view key) {
     auto it = ints_.find(key);
     return it == ints_.end() ? 0 : it->second;
 }
 
-void MemorySettings::SetInt(std::string_view key, std::int32_t value) {
+void MemoryRecord::SetInt(std::string_view key, std::int32_t value) {
     ++writes;
     texts_.erase(std::string(key));
     ints_[std::string(key)] = value;
 }
 
-std::string MemorySettings::GetString(std::string_view key) {
+std::string MemoryRecord::GetString(std::string_view key) {
     auto it = texts_.find(key);
     return it == texts_.end() ? std::string() : it->second;
 }
 
-void MemorySettings::SetString(std::string_view key, std::string_view value) {
+void MemoryRecord::SetString(std::string_view key, std::string_view value) {
     ++writes;
     ints_.erase(std::string(key));
     texts_[std::string(key)] = std::string(value);
 }
 
-bool MemorySettings::HasKey(std::string_view key) {
+bool MemoryRecord::HasKey(std::string_view key) {
     return ints_.find(key) != ints_.end() || texts_.find(key) != texts_.end();
 }
 
-void MemorySettings::BeginBatch() {
-    if (beforeBatch_) throw std::logic_error("settings batches do not nest");
+void MemoryRecord::BeginBatch() {
+    if (beforeBatch_) throw std::logic_error("record batches do not nest");
     beforeBatch_.emplace(ints_, texts_);
     batchWrites_ = writes;
 }
 
-void MemorySettings::CommitBatch() {
-    if (!beforeBatch_) throw std::logic_error("no settings batch to commit");
+void MemoryRecord::CommitBatch() {
+    if (!beforeBatch_) throw std::logic_error("no record batch to commit");
     beforeBatch_.reset();
     committedBatches.push_back(writes - batchWrites_);
 }
 
-void MemorySettings::RollBackBatch() noexcept {
+void MemoryRecord::RollBackBatch() noexcept {
     if (!beforeBatch_) return;
     ints_ = std::move(beforeBatch_->first);
     texts_ = std::move(beforeBatch_->second);
@@ -204,23 +204,22 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 Services HeadlessPlatform::MakeServices() {
-    return ServiceParts{
-        .settings = settingsOverride != nullptr ? *settingsOverride : memorySettings,
-        .clock = clock,
-        .random = random,
-        .resources = resources,
-        .touch = touch,
-        .frameTime = frameTime,
-        .sound = sound,
-        .screenGrab = grabOverride != nullptr ? *grabOverride : blankGrab,
-        .cacheFiles = cache,
-        .shareSheet = share,
-        .rewardedVideo = rewarded,
-        .banner = banners,
-        .app = app,
-        .log = log,
-        .config = config,
-        .notice = notices}
+    return ServiceParts{.record = recordOverride != nullptr ? *recordOverride : memoryRecord,
+                        .clock = clock,
+                        .random = random,
+                        .resources = resources,
+                        .touch = touch,
+                        .frameTime = frameTime,
+                        .sound = sound,
+                        .screenGrab = grabOverride != nullptr ? *grabOverride : blankGrab,
+                        .cacheFiles = cache,
+                        .shareSheet = share,
+                        .rewardedVideo = rewarded,
+                        .banner = banners,
+                        .app = app,
+                        .log = log,
+                        .config = config,
+                        .notice = notices}
         .Build();
 }
 

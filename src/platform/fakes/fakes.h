@@ -69,7 +69,7 @@ private:
     std::deque<int> forced_;
 };
 
-class MemorySettings : public StoredSettings {
+class MemoryRecord : public StoredSettings {
 public:
     std::int32_t GetInt(std::string_view key) override;
     void SetInt(std::string_view key, std::int32_t value) override;
@@ -205,7 +205,7 @@ public:
     int Visible() const;
 };
 
-// All headless services in one place. Settings default to memory; `settingsOverride` lets a
+// All headless services in one place. The record defaults to memory; `recordOverride` lets a
 // test use the SQLite store instead. The cache folder is a fresh temporary folder.
 class HeadlessPlatform {
 public:
@@ -219,8 +219,8 @@ public:
     FixedFrameTime frameTime;
     ScriptedTouch touch;
     SeededRandom random;
-    MemorySettings memorySettings;
-    StoredSettings* settingsOverride = nullptr;
+    MemoryRecord memoryRecord;
+    StoredSettings* recordOverride = nullptr;
     DirTextResources resources;
     SilentSound sound;
     BlankScreenGrab blankGrab;

@@ -70,7 +70,7 @@ protected:
         setup.seed = 7;
         setup.cacheDir = ::testing::TempDir() + "/zk-window-cache";
         setup.version = "test";
-        setup.settings = &settings;
+        setup.record = &record;
         setup.log = &log;
         setup.config = &config;
     }
@@ -81,7 +81,7 @@ protected:
         }
     }
     ComponentRegistry registry;
-    MemorySettings settings;
+    MemoryRecord record;
     MemoryLog log;
     DefaultAppConfig config;
     WindowSetup setup;
@@ -194,9 +194,9 @@ SDL_Event Click(WindowFront& front, const char* object, bool down) {
 // before it sleeps. Whenever the loop sleeps (waits longer than a display frame), the window
 // shows the scene as it stands.
 TEST_F(WindowRun, DrawsWhatAFrameChangedBeforeItSleeps) {
-    settings.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no first-launch panel
-    settings.SetInt(LivesKey, 3);
-    settings.SetInt(CoinsKey, 100);
+    record.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no first-launch panel
+    record.SetInt(LivesKey, 3);
+    record.SetInt(CoinsKey, 100);
     setup.scene = "GameScreens";
     setup.adsOffline = true;
     FakeWait wait;
@@ -224,9 +224,9 @@ TEST_F(WindowRun, DrawsWhatAFrameChangedBeforeItSleeps) {
 // that a click on "How to play" loads is there 3 ms after the release, where waiting for the
 // display's pace would take up to a display frame (16.7 ms) for each of the two.
 TEST_F(WindowRun, APressAndItsReleaseAreAnsweredAtOnce) {
-    settings.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no first-launch panel
-    settings.SetInt(LivesKey, 3);
-    settings.SetInt(CoinsKey, 100);
+    record.SetInt(BeginnerTotalScoreKey, 0);  // a returning player: no first-launch panel
+    record.SetInt(LivesKey, 3);
+    record.SetInt(CoinsKey, 100);
     setup.scene = "GameScreens";
     setup.adsOffline = true;
     FakeWait wait;
@@ -291,14 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Backdrop, IsThePlayersThemeColourOnTheGame) {
     ComponentRegistry registry;
     RegisterGameComponents(registry);
-    MemorySettings settings;
-    settings.SetInt(BeginnerTotalScoreKey, 0);
-    settings.SetInt(LivesKey, 3);
-    settings.SetInt(CoinsKey, 100);
-    settings.SetInt(ThemeKey, 7);
-    settings.SetString(Theme2C1ExpiryKey, "01/01/2099 00:00:00");
+    MemoryRecord record;
+    record.SetInt(BeginnerTotalScoreKey, 0);
+    record.SetInt(LivesKey, 3);
+    record.SetInt(CoinsKey, 100);
+    record.SetInt(ThemeKey, 7);
+    record.SetString(Theme2C1ExpiryKey, "01/01/2099 00:00:00");
     HeadlessSetup setup;
-    setup.settings = &settings;
+    setup.record = &record;
     setup.cacheDir = ::testing::TempDir() + "/zk-backdrop-cache";
     HeadlessRunner runner(registry, setup);
     runner.LoadScene("GameScreens");
